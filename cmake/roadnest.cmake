@@ -35,3 +35,11 @@ function(roadnest_library name)
       PROPERTIES ENVIRONMENT "ROADNEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()
 endfunction()
+
+# roadnest_bench(<topic> <libs>...): bench/<topic>_bench.cpp into bench_<topic>.
+function(roadnest_bench topic)
+  add_executable(bench_${topic} ${CMAKE_CURRENT_SOURCE_DIR}/${topic}_bench.cpp)
+  target_link_libraries(bench_${topic} PRIVATE ${ARGN} benchmark::benchmark)
+  target_include_directories(bench_${topic} PRIVATE ${PROJECT_SOURCE_DIR})
+  roadnest_warnings(bench_${topic})
+endfunction()

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/date_time.h"
+#include "platform/text/time_span.h"
+
 namespace Engine {
 struct Color;
 struct Vector2;
@@ -99,6 +102,17 @@ class OrvoPrefs {
   static void SetEnum(std::string_view key, const EnumType& enumType, int64_t value, bool encrypt = false);
   static int64_t GetEnum(std::string_view key, const EnumType& enumType, int64_t defaultValue,
                          bool encrypt = false);
+
+  // Dates travel through SetString/GetString in the round-trip "o" form, kind kept; a text that
+  // does not parse raises Engine::FormatError. The default of GetDateTime is the zero date.
+  static void SetDateTime(std::string_view key, const Engine::DateTime& value, bool encrypt = false);
+  static Engine::DateTime GetDateTime(std::string_view key, const Engine::DateTime& defaultValue = {},
+                                      bool encrypt = false);
+  // Always a plain string entry under the key itself, in the constant form. GetTimeSpan reads
+  // through GetString, so with `encrypt` it finds a span stored with SetString(key, text, true).
+  static void SetTimeSpan(std::string_view key, const Engine::TimeSpan& value);
+  static Engine::TimeSpan GetTimeSpan(std::string_view key, const Engine::TimeSpan& defaultValue = {},
+                                      bool encrypt = false);
 };
 
 }  // namespace Orvo

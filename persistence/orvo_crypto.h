@@ -10,14 +10,11 @@
 #include <string_view>
 
 #include "persistence/crypto_transform.h"
-
-namespace Engine {
-struct Color;
-struct Vector2;
-struct Vector3;
-struct Rect;
-struct Bounds;
-}  // namespace Engine
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 namespace Orvo {
 
@@ -50,6 +47,9 @@ class OrvoCrypto {
   // 64 uppercase hex characters of HMAC-SHA256(key, input).
   static std::string SHA256(std::string_view input, std::string_view key);
   static std::string SHA256(std::string_view input);
+  // PBKDF2 (RFC 2898) with HMAC-SHA1: `length` bytes of key from a password and a salt.
+  static Bytes PBKDF2SHA1(std::span<const uint8_t> password, std::span<const uint8_t> salt, int iterations,
+                          size_t length);
 
   // Typed encrypt: Base64 of the transform's output over the value's bytes.
   static std::string EncryptString(std::string_view value, CryptoTransform& encryptor);

@@ -11,16 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/bounds.h"
+#include "platform/math/color.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 #include "platform/text/date_time.h"
 #include "platform/text/time_span.h"
-
-namespace Engine {
-struct Color;
-struct Vector2;
-struct Vector3;
-struct Rect;
-struct Bounds;
-}  // namespace Engine
 
 namespace Orvo {
 

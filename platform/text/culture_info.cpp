@@ -1,6 +1,68 @@
 #include "platform/text/culture_info.h"
 
+#include <atomic>
+
 namespace Engine {
+
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+NumberFormatInfo Numbers(std::string decimalSeparator, std::string groupSeparator, std::string infinity) {
+  NumberFormatInfo info;
+  info.decimalSeparator = std::move(decimalSeparator);
+  info.groupSeparator = std::move(groupSeparator);
+  info.positiveInfinitySymbol = infinity;
+  info.negativeInfinitySymbol = "-" + infinity;
+  return info;
+}
+
+DateTimeFormatInfo Dates(std::string shortDate, std::string longTime, char separator, std::string order,
+                         std::string am = "AM", std::string pm = "PM") {
+  DateTimeFormatInfo info;
+  info.shortDatePattern = std::move(shortDate);
+  info.longTimePattern = std::move(longTime);
+  info.dateSeparator = separator;
+  info.dateOrder = std::move(order);
+  info.amDesignator = std::move(am);
+  info.pmDesignator = std::move(pm);
+  return info;
+}
+
+const CultureInfo& EnUs() {
+  static const CultureInfo culture("en-US", Numbers(".", ",", "Infinity"),
+                                   Dates("M/d/yyyy", "h:mm:ss tt", '/', "MDY"));
+  return culture;
+}
+const CultureInfo& DeDe() {
+  static const CultureInfo culture("de-DE", Numbers(",", ".", "\u221E"),
+                                   Dates("dd.MM.yyyy", "HH:mm:ss", '.', "DMY"));
+  return culture;
+}
+// French groups digits with a narrow no-break space.
+const CultureInfo& FrFr() {
+  static const CultureInfo culture("fr-FR", Numbers(",", "\u202F", "\u221E"),
+                                   Dates("dd/MM/yyyy", "HH:mm:ss", '/', "DMY"));
+  return culture;
+}
+const CultureInfo& ZhCn() {
+  static const CultureInfo culture("zh-CN", Numbers(".", ",", "\u221E"),
+                                   Dates("yyyy/M/d", "H:mm:ss", '/', "YMD", "上午", "下午"));
+  return culture;
+}
+
+std::atomic<const CultureInfo*> gCurrent{nullptr};
+
+}  // namespace
 
 CultureInfo::CultureInfo(std::string name, NumberFormatInfo numberFormat, DateTimeFormatInfo dateTimeFormat)
     : name_(std::move(name)),
@@ -8,27 +70,39 @@ CultureInfo::CultureInfo(std::string name, NumberFormatInfo numberFormat, DateTi
       dateTimeFormat_(std::move(dateTimeFormat)) {}
 
 const CultureInfo& CultureInfo::InvariantCulture() {
-  static const CultureInfo invariant("", {}, {});
+  static const CultureInfo invariant("", NumberFormatInfo{}, DateTimeFormatInfo{});
   return invariant;
 }
+
 const CultureInfo* CultureInfo::Find(std::string_view name) {
-  return name.empty() ? &InvariantCulture() : nullptr;
+  if (name.empty()) return &InvariantCulture();
+  for (const CultureInfo* culture : {&EnUs(), &DeDe(), &FrFr(), &ZhCn()})
+    if (EqualsIgnoreCase(culture->Name(), name)) return culture;
+  return nullptr;
 }
+
 const CultureInfo& CultureInfo::ForLanguage(std::string_view language) {
+  struct Entry {
+    std::string_view language;
+    const CultureInfo& (*culture)();
+  };
+  static constexpr Entry kEntries[] = {
+      {"English", EnUs}, {"German", DeDe}, {"French", FrFr}, {"Chinese", ZhCn}, {"ChineseSimplified", ZhCn},
+  };
+  for (const Entry& entry : kEntries)
+    if (EqualsIgnoreCase(entry.language, language)) return entry.culture();
   return InvariantCulture();
 }
 
-namespace {
-const CultureInfo* gCurrent = nullptr;
-}
 const CultureInfo& CultureInfo::CurrentCulture() {
-  return gCurrent ? *gCurrent : InvariantCulture();
+  const CultureInfo* current = gCurrent.load(std::memory_order_acquire);
+  return current ? *current : InvariantCulture();
 }
 void CultureInfo::SetCurrentCulture(const CultureInfo& culture) {
-  gCurrent = &culture;
+  gCurrent.store(&culture, std::memory_order_release);
 }
 void CultureInfo::ResetCurrentCulture() {
-  gCurrent = nullptr;
+  gCurrent.store(nullptr, std::memory_order_release);
 }
 
 ScopedCulture::ScopedCulture(const CultureInfo& culture) : previous_(&CultureInfo::CurrentCulture()) {

@@ -170,7 +170,7 @@ class Cursor {
   void SkipWhite() {
     while (!text_.empty() && IsWhite(text_.front())) text_.remove_prefix(1);
   }
-  // Exactly `minDigits` to `maxDigits` decimal digits.
+  // `minDigits` to `maxDigits` decimal digits (stops after `maxDigits`).
   bool Digits(int minDigits, int maxDigits, int& value, int* count = nullptr) {
     int n = 0;
     value = 0;
@@ -179,8 +179,6 @@ class Cursor {
       ++n;
     }
     if (n < minDigits) return false;
-    if (n < static_cast<int>(text_.size()) && n == maxDigits && text_[n] >= '0' && text_[n] <= '9')
-      return false;
     text_.remove_prefix(static_cast<std::size_t>(n));
     if (count) *count = n;
     return true;

@@ -1,0 +1,94 @@
+// The descriptor of a component type: its registry name (a script path without "host."), a
+// factory, which per-frame hooks it overrides and its field table. One table per type serves
+// scene loading, script field access, set-by-name and instantiation.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class Object;
+
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  Enum,       // by member name
+  ObjectRef,  // a game object or a component, {"ref": path, "component": type}
+  Json,       // any other value, kept as JSON
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Json;
+  // A list of values or references (a JSON array in scene files).
+  bool isList = false;
+  // ObjectRef: the referenced component's registry name, or "Engine.GameObject".
+  std::string refType;
+  // Enum: member names and values.
+  std::vector<std::pair<std::string, int>> enumMembers;
+
+  // Values (every kind but ObjectRef): read as JSON, write from JSON (FormatError on a value
+  // of the wrong shape). Null when the field cannot be written.
+  std::function<nlohmann::json(const Component&)> get;
+  std::function<void(Component&, const nlohmann::json&)> set;
+  // ObjectRef: the referenced objects (one for a single reference; nullptr entries for none).
+  std::function<std::vector<Object*>(const Component&)> getRefs;
+  std::function<void(Component&, const std::vector<Object*>&)> setRefs;
+  // ObjectRef: whether an object fits the reference's type.
+  std::function<bool(const Object*)> accepts;
+};
+
+struct ComponentType {
+  // Registry name; empty until the type is registered.
+  std::string name;
+  // The C++ class name without namespace, for messages ("MessageManager").
+  std::string className;
+  std::function<std::unique_ptr<Component>()> create;  // null when abstract
+  bool (*isInstance)(const Component*) = nullptr;
+  bool hasUpdate = false;
+  bool hasFixedUpdate = false;
+  bool hasLateUpdate = false;
+  std::vector<FieldInfo> fields;
+
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+// "Template::InitManager" or a mangled name -> "InitManager".
+std::string ClassNameOf(const std::type_info& type);
+
+// The descriptor of T, created on first use. Its name and fields are filled when a Register...
+// function registers T (ComponentRegistry::Register).
+template <class T>
+ComponentType& TypeOf() {
+  static ComponentType* type = [] {
+    auto* t = new ComponentType();
+    t->className = ClassNameOf(typeid(T));
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      t->create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    t->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    t->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    t->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return t;
+  }();
+  return *type;
+}
+
+}  // namespace Engine

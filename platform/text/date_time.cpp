@@ -247,7 +247,9 @@ std::optional<DateTime> ParseIso(std::string_view text) {
   int64_t ticks = DateToTicks(year, month, day);
   Zone zone = Zone::None;
   int64_t offset = 0;
-  if (c.Take('T') || c.Take(' ')) {
+  const std::string_view rest = c.Rest();
+  const bool spaceThenTime = rest.size() > 1 && rest[0] == ' ' && rest[1] >= '0' && rest[1] <= '9';
+  if (c.Take('T') || (spaceThenTime && c.Take(' '))) {
     int64_t time;
     if (!ParseTime(c, time, true, {})) return std::nullopt;
     ticks += time;

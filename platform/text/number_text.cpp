@@ -54,7 +54,7 @@ std::string GeneralText(double value, int precision, const NumberFormatInfo& for
   Digits d = SignificantDigits(magnitude, precision);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent >= -5 && d.exponent < precision) {
+  if (d.exponent > -5 && d.exponent < precision) {
     if (d.exponent >= 0) {
       const int integerDigits = d.exponent + 1;
       if (count <= integerDigits) {

@@ -41,7 +41,7 @@ namespace Text {
 // --- Formatting -------------------------------------------------------------------------------
 // General format ("G<precision>"): the shortest of fixed and exponent notation, at most
 // `precision` significant digits, trailing zeros dropped. Exponent notation is used when the
-// decimal exponent is below -5 or not below the precision, written "E+XX"/"E-XX" with at least two
+// decimal exponent is below -4 or not below the precision, written "E+XX"/"E-XX" with at least two
 // exponent digits (1e-7f -> "1E-07", 1.5e20 -> "1.5E+20"). Negative zero keeps its sign ("-0").
 // Not-a-number and the infinities are the culture's symbols ("NaN", "Infinity", "-Infinity").
 std::string FormatGeneral(double value, int precision);

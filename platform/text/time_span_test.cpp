@@ -31,7 +31,9 @@ TEST(TimeSpan, ConstantFormShowsDaysAndFractionOnlyWhenPresent) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeSpan(c.ticks).ToString(), c.text);
-    if (c.ticks != INT64_MIN) EXPECT_EQ(TimeSpan::TryParse(c.text), TimeSpan(c.ticks)) << c.text;
+    if (c.ticks != INT64_MIN) {
+      EXPECT_EQ(TimeSpan::TryParse(c.text), TimeSpan(c.ticks)) << c.text;
+    }
   }
 }
 
@@ -68,7 +70,9 @@ TEST(TimeSpan, ParseAcceptsTheEngineForms) {
   for (const Case& c : cases) {
     const std::optional<TimeSpan> span = TimeSpan::TryParse(c.text);
     EXPECT_EQ(span.has_value(), c.ticks.has_value()) << c.text;
-    if (span && c.ticks) EXPECT_EQ(span->Ticks(), *c.ticks) << c.text;
+    if (span && c.ticks) {
+      EXPECT_EQ(span->Ticks(), *c.ticks) << c.text;
+    }
   }
   EXPECT_THROW(TimeSpan::Parse("nope"), FormatError);
 }

@@ -1,5 +1,6 @@
 // Test fixture of the persistence library: known application facts and key settings, a
-// temporary persistent-data folder, captured log lines and fresh crypto caches per test.
+// temporary persistent-data folder with an empty preference store, captured log lines and fresh crypto caches
+// per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "persistence/orvo_crypto.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
 
 namespace Orvo::Testing {
 
@@ -35,10 +37,12 @@ class PersistenceTest : public ::testing::Test {
     facts.persistentDataPath = (folder_ / "data").string();
     facts.keys = {{"AES_SALT_KEY", kSaltKey}, {"AES_RGBIV_KEY", kIvKey}, {"M_KEY", kSaveKey}};
     Engine::Application::SetFacts(facts);
+    Engine::PlayerPrefs::DeleteAll();
     OrvoCrypto::ResetCaches();
   }
 
   void TearDown() override {
+    Engine::PlayerPrefs::DeleteAll();
     OrvoCrypto::ResetCaches();
     Engine::Application::Reset();
     std::error_code ec;

@@ -53,6 +53,8 @@ class Coroutine {
   uint64_t id_ = 0;
 };
 
+int CurrentFrame();
+
 // What a suspended routine waits for; the scheduler checks it once a frame.
 struct RoutineWait {
   enum class Kind { Frame, GameTime, RealTime, Until, While, Routine };
@@ -60,6 +62,8 @@ struct RoutineWait {
   double until = 0.0;
   std::function<bool()> condition;
   uint64_t routine = 0;
+  // The frame of the suspension: a routine never resumes in the frame it suspended in.
+  int frame = 0;
 };
 
 class Routine {
@@ -106,7 +110,8 @@ class Routine {
     template <class T>
     TaskAwaiter<T> await_transform(Task<T> task) {
       if (!task.IsCompleted()) {
-        wait = RoutineWait{RoutineWait::Kind::Until, 0.0, [task] { return task.IsCompleted(); }, 0};
+        wait = RoutineWait{RoutineWait::Kind::Until, 0.0, [task] { return task.IsCompleted(); }, 0,
+                           CurrentFrame()};
       }
       return TaskAwaiter<T>{std::move(task)};
     }

@@ -25,16 +25,11 @@ thread_local bool inHook = false;
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error:
-      return "error";
-    case LogType::Assert:
-      return "assert";
-    case LogType::Warning:
-      return "warning";
-    case LogType::Log:
-      return "info";
-    case LogType::Exception:
-      return "exception";
+    case LogType::Error: return "error";
+    case LogType::Assert: return "assert";
+    case LogType::Warning: return "warning";
+    case LogType::Log: return "info";
+    case LogType::Exception: return "exception";
   }
   return "info";
 }
@@ -97,9 +92,7 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() {
-  Log::RemoveHook(hookId_);
-}
+LogCapture::~LogCapture() { Log::RemoveHook(hookId_); }
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);

@@ -1,0 +1,105 @@
+// One script engine: a Duktape heap with CommonJS modules served by a loader, the globals a
+// bundle expects (Promise, setTimeout/clearTimeout, console), the host bindings under the
+// global `host`, and a tick that the frame loop calls to run promise jobs and due timers.
+// Used by the boot component, the launcher and the runner; main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/errors.h"
+#include "platform/script/script_loader.h"
+#include "platform/script/script_traits.h"
+
+namespace Engine {
+
+class ScriptRegistry;
+class ScriptDebuggerWait;
+
+// A script error that reached the host: evaluation or a module that failed. stack is the
+// script stack trace (it names the chunk or module of each frame).
+class ScriptError : public HostError {
+ public:
+  ScriptError(const std::string& message, std::string stack) : HostError(message), stack_(std::move(stack)) {}
+  const std::string& Stack() const { return stack_; }
+
+ private:
+  std::string stack_;
+};
+
+struct ScriptEngineOptions {
+  // Port of the script debugger, or -1 for none.
+  int debuggerPort = -1;
+  // Real (unscaled) seconds since some start; drives the timers. Default: a steady clock
+  // started with the engine. The boot passes the engine's real time here.
+  std::function<double()> realtime;
+  // Bindings to install under `host`; default ScriptRegistry::Global().
+  const ScriptRegistry* registry = nullptr;
+};
+
+class ScriptEngine {
+ public:
+  explicit ScriptEngine(std::shared_ptr<ScriptLoader> loader, ScriptEngineOptions options = {});
+  ~ScriptEngine();
+  ScriptEngine(const ScriptEngine&) = delete;
+  ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+  // Evaluates text as global code; stack frames of its functions carry chunkName. Raises
+  // ScriptError when the script throws (a failed require included). Returns the value of the
+  // last expression statement.
+  ScriptValue Eval(std::string_view code, std::string_view chunkName);
+  template <class T>
+  T Eval(std::string_view code, std::string_view chunkName) {
+    return Eval(code, chunkName).As<T>();
+  }
+
+  // require(id) from the host, as from a module at the root.
+  ScriptValue Require(std::string_view id);
+
+  // Runs the promise jobs, then the timers that are due (jobs again after each timer).
+  void Tick();
+
+  // Frees the heap; delegates held by the host then do nothing. Idempotent.
+  void Dispose();
+  bool IsDisposed() const;
+
+  // Declares a generic delegate shape (RegisterClasses does this in its order) so that a
+  // script function may be converted to it outside a binding signature.
+  template <class Sig>
+  void DeclareShape() {
+    DeclareShape(typeid(Sig), ScriptDetail::ShapeName<Sig>());
+  }
+  void DeclareShape(const std::type_info& sig, std::string name);
+  bool IsShapeDeclared(const std::type_info& sig) const;
+  // Names of the declared shapes in declaration order ("void(int)", "int(string, float)").
+  std::vector<std::string> DeclaredShapes() const;
+
+  int DebuggerPort() const { return debuggerPort_; }
+  // Starts listening on 127.0.0.1 at the debugger port (0 picks a free one); the wait
+  // completes when a client connects, which then attaches as the engine's debugger.
+  ScriptDebuggerWait& StartDebuggerWait();
+  // Blocks until a debugger client connects (the launcher's form).
+  void WaitForDebugger();
+
+  ScriptLoader& Loader() { return *loader_; }
+  const ScriptRegistry& Registry() const;
+  duk_context* Context() const;
+  // Timers waiting to run.
+  size_t PendingTimers() const;
+
+ private:
+  struct Impl;
+  void Setup();
+  friend struct ScriptDetail::Core;
+  std::shared_ptr<ScriptLoader> loader_;
+  int debuggerPort_;
+  std::shared_ptr<ScriptDetail::Core> core_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Engine

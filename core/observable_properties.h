@@ -13,6 +13,10 @@
 #include "platform/text/date_time.h"
 #include "platform/text/time_span.h"
 
+namespace Engine {
+class Sprite;
+}  // namespace Engine
+
 namespace Orvo {
 
 // Body shared by every typed property: the constructor that Create uses, the factory and
@@ -58,6 +62,8 @@ class StringObservableProperty : public ObservableProperty<std::optional<std::st
   ORVO_TYPED_OBSERVABLE_BODY(StringObservableProperty, std::optional<std::string>, StringValueChangeEvent,
                              std::string())
 };
+// Sprites are shared assets: the same object is equal, and none equals only none.
+ORVO_OBSERVABLE(SpriteObservableProperty, std::shared_ptr<Engine::Sprite>, SpriteValueChangeEvent)
 // Dates compare by tick count only; the kind is not compared.
 ORVO_OBSERVABLE(DateTimeObservableProperty, Engine::DateTime, DateTimeValueChangeEvent)
 ORVO_OBSERVABLE(TimeSpanObservableProperty, Engine::TimeSpan, TimeSpanValueChangeEvent)

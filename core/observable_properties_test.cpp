@@ -76,6 +76,20 @@ TEST(TypedObservablePropertyTest, EqualWritesAreSuppressedPerType) {
   EXPECT_EQ(CountNotifications(text, std::nullopt), 0);
 }
 
+TEST(TypedObservablePropertyTest, SpriteComparesTheObject) {
+  // Stand-in sprites: never dereferenced, only compared.
+  auto storage = std::make_shared<int[]>(2);
+  std::shared_ptr<Engine::Sprite> first(storage, reinterpret_cast<Engine::Sprite*>(&storage[0]));
+  std::shared_ptr<Engine::Sprite> second(storage, reinterpret_cast<Engine::Sprite*>(&storage[1]));
+  auto p = SpriteObservableProperty::Create();
+  EXPECT_EQ(p->Value(), nullptr);
+  EXPECT_EQ(CountNotifications(p, nullptr), 0);
+  EXPECT_EQ(CountNotifications(p, first), 1);
+  EXPECT_EQ(CountNotifications(p, std::shared_ptr<Engine::Sprite>(first)), 0);
+  EXPECT_EQ(CountNotifications(p, second), 1);
+  EXPECT_EQ(SpriteObservableProperty::GetValue("nothing"), nullptr);
+}
+
 TEST(TypedObservablePropertyTest, EachClassHasItsOwnEvent) {
   auto p = IntObservableProperty::Create(0, "", false);
   IntObservableProperty::IntValueChangeEvent standalone;  // scripts can make the event class

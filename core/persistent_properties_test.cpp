@@ -89,7 +89,7 @@ TEST_F(PersistentPropertyTest, EveryTypeSurvivesAStoreRestart) {
   ExpectSurvivesRestart<IntPersistentProperty>(-42, r);
   ExpectSurvivesRestart<LongPersistentProperty>(-9'000'000'000'123LL, r);
   ExpectSurvivesRestart<FloatPersistentProperty>(0.1f, r);
-  ExpectSurvivesRestart<DoublePersistentProperty>(1.0 / 3.0, r);
+  ExpectSurvivesRestart<DoublePersistentProperty>(-1234.56789012345, r);  // 15 digits are stored
   ExpectSurvivesRestart<StringPersistentProperty>(std::string("路边 stand"), r);
   ExpectSurvivesRestart<DateTimePersistentProperty>(Engine::DateTime(2024, 5, 1, 8, 30, 0, 250), r);
   ExpectSurvivesRestart<TimeSpanPersistentProperty>(Engine::TimeSpan::FromParts(1, 2, 3, 4, 5), r);

@@ -114,11 +114,11 @@ TEST_F(TimerTest, CancelWithAndWithoutCompletion) {
   EXPECT_EQ(completeCalls, 1);
   completing->Cancel(true);  // already done: nothing
   Timer::Cancel(quiet);
+  EXPECT_EQ(quiet->GetTimeElapsed(), 0.25f);
   Step(10);
   EXPECT_EQ(completeCalls, 1);
   EXPECT_EQ(quietCalls, 0);
   EXPECT_TRUE(quiet->isCancelled());
-  EXPECT_EQ(quiet->GetTimeElapsed(), 0.25f);
   Timer::Cancel(nullptr);
   Timer::Pause(nullptr);
   Timer::Resume(nullptr);

@@ -469,9 +469,16 @@ bool RegistryNamesShape(const ScriptRegistry& registry, const std::type_info& si
   return registry.NamesShape(sig);
 }
 
+std::string ErrorMessage(duk_context* ctx, duk_idx_t idx) {
+  duk_dup(ctx, idx);  // ToString replaces the value in place
+  std::string message = ScriptText::FromEngine(duk_safe_to_string(ctx, -1));
+  duk_pop(ctx);
+  return message;
+}
+
 void LogScriptError(duk_context* ctx, duk_idx_t idx, const char* context) {
   idx = duk_normalize_index(ctx, idx);
-  std::string message = ScriptText::FromEngine(duk_safe_to_string(ctx, idx));
+  std::string message = ErrorMessage(ctx, idx);
   std::string stack;
   if (duk_is_error(ctx, idx)) {
     duk_get_prop_literal(ctx, idx, "stack");

@@ -163,6 +163,9 @@ ObjectBox* BoxOf(duk_context* ctx, duk_idx_t idx);
 // Builds the global `host` from the registry.
 void InstallRegistry(Core& core);
 
+// ToString of the value at idx (an error's "Name: message"), leaving the value as it is.
+std::string ErrorMessage(duk_context* ctx, duk_idx_t idx);
+
 // Raises a script Error carrying the host message; never returns.
 [[noreturn]] void ThrowScriptError(duk_context* ctx, const std::string& message);
 

@@ -329,7 +329,7 @@ ScriptValue ScriptEngine::Eval(std::string_view code, std::string_view chunkName
   bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, source.data(), source.size()) == 0 &&
             duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
   if (!ok) {
-    std::string message = ScriptText::FromEngine(duk_safe_to_string(ctx, -1));
+    std::string message = ScriptDetail::ErrorMessage(ctx, -1);
     std::string stack;
     if (duk_is_error(ctx, -1)) {
       duk_get_prop_literal(ctx, -1, "stack");
@@ -353,7 +353,7 @@ ScriptValue ScriptEngine::Require(std::string_view id) {
   duk_put_prop_literal(ctx, -2, ROADNEST_PARENT_KEY);
   ScriptText::Push(ctx, id);
   if (duk_pcall(ctx, 1) != DUK_EXEC_SUCCESS) {
-    std::string message = ScriptText::FromEngine(duk_safe_to_string(ctx, -1));
+    std::string message = ScriptDetail::ErrorMessage(ctx, -1);
     duk_pop(ctx);
     throw ScriptError(message, "");
   }

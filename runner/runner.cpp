@@ -1,0 +1,151 @@
+#include "runner/runner.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine/application.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/errors.h"
+#include "platform/engine/layer_mask.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "runner/scene_greeter.h"
+
+namespace Runner {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n";
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) throw Engine::ArgumentError("Bad value for " + option + ": " + text);
+  return value;
+}
+
+}  // namespace
+
+int64_t RunOptions::FrameCount() const {
+  if (frames) return *frames;
+  return static_cast<int64_t>(std::llround(180.0 * fps));
+}
+
+RunOptions ParseRunArguments(const std::vector<std::string>& args) {
+  RunOptions options;
+  bool haveFolder = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    auto next = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw Engine::ArgumentError("Missing value after " + word);
+      return args[++i];
+    };
+    if (word == "--frames") {
+      options.frames = ParseNumber<int64_t>(word, next());
+      if (*options.frames < 0) throw Engine::ArgumentError("--frames must not be negative");
+    } else if (word == "--fps") {
+      options.fps = ParseNumber<double>(word, next());
+      if (!(options.fps > 0.0) || !std::isfinite(options.fps))
+        throw Engine::ArgumentError("--fps must be positive");
+    } else if (word == "--data") {
+      options.dataDir = std::filesystem::path(next());
+    } else if (word == "--seed") {
+      options.seed = ParseNumber<int32_t>(word, next());
+    } else if (word == "--time-scale") {
+      options.timeScale = ParseNumber<float>(word, next());
+      if (!(options.timeScale >= 0.0f) || !std::isfinite(options.timeScale)) {
+        throw Engine::ArgumentError("--time-scale must not be negative");
+      }
+    } else if (!word.empty() && word[0] == '-') {
+      throw Engine::ArgumentError("Unknown option " + word);
+    } else if (!haveFolder) {
+      options.gameFolder = word;
+      haveFolder = true;
+    } else {
+      throw Engine::ArgumentError("Unexpected argument " + word);
+    }
+  }
+  if (!haveFolder) throw Engine::ArgumentError("Missing the game folder");
+  return options;
+}
+
+void RegisterAllComponents(Engine::ComponentRegistry& registry) {
+  Engine::RegisterPlatformEngine(registry);
+  RegisterRunner(registry);
+  // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
+}
+
+int Run(const RunOptions& options) {
+  using namespace Engine;
+  try {
+    Application::LoadGameFolder(options.gameFolder, options.dataDir);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Cannot boot the game folder: ") + e.what());
+    return 1;
+  }
+  const ApplicationFacts& facts = Application::Facts();
+  LayerMask::SetLayerNames(std::vector<std::string>(facts.layers.begin(), facts.layers.end()));
+  Resources::SetRoot(options.gameFolder);
+  std::vector<std::filesystem::path> scenes;
+  for (const auto& scene : facts.scenes) scenes.push_back(options.gameFolder / scene);
+  SceneManager::SetSceneList(scenes);
+  if (options.seed) Random::InitState(*options.seed);
+  Time::SetTimeScale(options.timeScale);
+  RegisterAllComponents(ComponentRegistry::Instance());
+  if (scenes.empty()) {
+    Log::Error("app.json lists no scenes");
+    return 1;
+  }
+
+  World& world = World::Current();
+  ManualClock clock;
+  world.SetClock(&clock);
+  int exitCode = 0;
+  try {
+    SceneManager::LoadScene(0);
+    const double delta = 1.0 / options.fps;
+    const int64_t frames = options.FrameCount();
+    for (int64_t frame = 0; frame < frames; ++frame) {
+      if (Application::QuitRequested()) break;
+      clock.Advance(delta);
+      world.RunFrame();
+    }
+  } catch (const std::exception& e) {
+    Log::Error(std::string("The run stopped: ") + e.what());
+    exitCode = 1;
+  }
+  if (auto code = Application::QuitRequested()) exitCode = *code;
+  if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
+  world.SetClock(nullptr);
+  return exitCode;
+}
+
+int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? err : out) << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  if (args[0] != "run") {
+    err << "Unknown command " << args[0] << "\n" << kUsage;
+    return 2;
+  }
+  RunOptions options;
+  try {
+    options = ParseRunArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+  } catch (const Engine::ArgumentError& e) {
+    err << e.what() << "\n" << kUsage;
+    return 2;
+  }
+  Engine::Log::SetEcho(true);
+  return Run(options);
+}
+
+}  // namespace Runner

@@ -1,0 +1,43 @@
+// The headless runner behind `roadnest run <game-folder>`: boots the game folder's app.json and
+// first scene and steps frames with a fixed delta. main.cpp only forwards to RunnerMain.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class ComponentRegistry;
+}
+
+namespace Runner {
+
+struct RunOptions {
+  std::filesystem::path gameFolder;
+  // Default: three simulated minutes at the frame rate.
+  std::optional<int64_t> frames;
+  double fps = 60.0;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<int32_t> seed;
+  float timeScale = 1.0f;
+
+  int64_t FrameCount() const;
+};
+
+// Parses the words after "run"; ArgumentError names the bad word.
+RunOptions ParseRunArguments(const std::vector<std::string>& args);
+
+// Registers every library's components; later libraries add their Register... call here.
+void RegisterAllComponents(Engine::ComponentRegistry& registry);
+
+// One run: the exit code of Application::Quit, or 0 after the last frame; 1 when the game
+// folder cannot be booted (logged). Saves the preferences on the way out.
+int Run(const RunOptions& options);
+
+// The command line: "run <game-folder> [options]"; prints usage to `err` and gives 2 on misuse.
+int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace Runner

@@ -13,6 +13,11 @@ namespace Template {
 
 Engine::Ref<Timer::TimerManager> Timer::_manager;
 
+namespace {
+// Game time stands still within a frame, so a manager pass reads it once for all its timers.
+std::optional<float> passGameTime;
+}  // namespace
+
 Timer::Timer(float duration, Callback onComplete, UpdateCallback onUpdate, bool isLooped, bool useRealTime,
              Engine::Component* autoDestroyOwner)
     : duration(duration),
@@ -68,7 +73,8 @@ bool Timer::isOwnerDestroyed() const {
 }
 
 float Timer::SourceTime() const {
-  return usesRealTime_ ? Engine::Time::realtimeSinceStartup() : Engine::Time::time();
+  if (usesRealTime_) return Engine::Time::realtimeSinceStartup();
+  return passGameTime ? *passGameTime : Engine::Time::time();
 }
 
 float Timer::GetWorldTime() {
@@ -168,6 +174,8 @@ void Timer::TimerManager::UpdateAllTimers() {
     _timersToAdd.clear();
   }
   inPass_ = true;
+  std::optional<float> outerGameTime = passGameTime;
+  passGameTime = Engine::Time::time();
   const uint64_t generation = generation_;
   // Walk by index: registrations during the pass go to _timersToAdd, so the list does not
   // move, and a cancel-all sets the list aside (still alive) and ends the walk.
@@ -185,6 +193,7 @@ void Timer::TimerManager::UpdateAllTimers() {
     }
     if (generation != generation_) break;
   }
+  passGameTime = outerGameTime;
   inPass_ = false;
   retired_.clear();
   std::erase_if(_timers, [](const std::shared_ptr<Timer>& timer) { return timer->isDone(); });

@@ -76,6 +76,12 @@ CryptoTransform::CryptoTransform(Direction direction, Mode mode, Padding padding
 CryptoTransform::~CryptoTransform() = default;
 
 Bytes CryptoTransform::TransformFinalBlock(std::span<const uint8_t> input) {
+  Bytes out;
+  TransformFinalBlock(input, out);
+  return out;
+}
+
+void CryptoTransform::TransformFinalBlock(std::span<const uint8_t> input, Bytes& out) {
   EVP_CIPHER_CTX* ctx = impl_->ctx;
   // Same cipher and key; only the state (and the vector) start afresh.
   if (EVP_CipherInit_ex2(ctx, nullptr, nullptr, mode_ == Mode::CBC ? impl_->iv.data() : nullptr, -1,
@@ -98,7 +104,7 @@ Bytes CryptoTransform::TransformFinalBlock(std::span<const uint8_t> input) {
     throw Engine::CipherError("cipher text length " + std::to_string(input.size()) +
                               " is not a whole number of blocks");
   }
-  Bytes out(input.size() + kBlockSize);
+  out.resize(input.size() + kBlockSize);
   int written = 0;
   int total = 0;
   if (!input.empty()) {
@@ -113,7 +119,6 @@ Bytes CryptoTransform::TransformFinalBlock(std::span<const uint8_t> input) {
   }
   total += written;
   out.resize(static_cast<size_t>(total));
-  return out;
 }
 
 }  // namespace Orvo

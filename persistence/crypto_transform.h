@@ -33,6 +33,8 @@ class CryptoTransform {
   // The whole input through the cipher. Decrypting input that is not a whole number of blocks,
   // or whose PKCS7 padding is wrong, raises Engine::CipherError.
   Bytes TransformFinalBlock(std::span<const uint8_t> input);
+  // The same into `output` (resized; its capacity is reused). `output` must not alias `input`.
+  void TransformFinalBlock(std::span<const uint8_t> input, Bytes& output);
 
   Direction direction() const { return direction_; }
   Mode mode() const { return mode_; }

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,10 @@
 #include "platform/text/utf.h"
 
 namespace Orvo {
+
+// Strict Base64 into `out` (resized); see OrvoCrypto::FromBase64.
+static void DecodeBase64Into(std::string_view text, Bytes& out);
+
 namespace {
 
 struct Caches {
@@ -61,10 +66,10 @@ const EVP_MD* Md5() {
 }
 
 template <typename T>
-Bytes LittleEndian(T value) {
+std::array<uint8_t, sizeof(T)> LittleEndian(T value) {
   using U = std::make_unsigned_t<T>;
   U bits = static_cast<U>(value);
-  Bytes out(sizeof(T));
+  std::array<uint8_t, sizeof(T)> out;
   for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
   return out;
 }
@@ -81,12 +86,30 @@ T FromLittleEndian(const Bytes& bytes, const char* typeName) {
   return static_cast<T>(bits);
 }
 
-std::string Encrypt(std::span<const uint8_t> bytes, CryptoTransform& encryptor) {
-  return OrvoCrypto::ToBase64(encryptor.TransformFinalBlock(bytes));
+// Scratch buffers of the typed operations, reused so an entry costs no allocation beyond its
+// text (main thread only, as the cached transforms are).
+Bytes& CipherScratch() {
+  static Bytes scratch;
+  return scratch;
+}
+Bytes& Base64Scratch() {
+  static Bytes scratch;
+  return scratch;
 }
 
-Bytes Decrypt(std::string_view text, CryptoTransform& decryptor) {
-  return decryptor.TransformFinalBlock(OrvoCrypto::FromBase64(text));
+std::string Encrypt(std::span<const uint8_t> bytes, CryptoTransform& encryptor) {
+  Bytes& out = CipherScratch();
+  encryptor.TransformFinalBlock(bytes, out);
+  return OrvoCrypto::ToBase64(out);
+}
+
+// The deciphered bytes, in a scratch buffer that the next typed operation reuses.
+const Bytes& Decrypt(std::string_view text, CryptoTransform& decryptor) {
+  Bytes& cipher = Base64Scratch();
+  DecodeBase64Into(text, cipher);
+  Bytes& out = CipherScratch();
+  decryptor.TransformFinalBlock(cipher, out);
+  return out;
 }
 
 std::string RequiredKey(const char* name) {
@@ -502,8 +525,48 @@ std::string OrvoCrypto::ToBase64(std::span<const uint8_t> bytes) {
   return out;
 }
 
+// Whole groups without white space, the form every stored text has; nothing when the text
+// needs the general path (white space, padding errors, bad characters: reported there).
+static bool FromBase64Fast(std::string_view text, Bytes& out) {
+  if (text.size() % 4 != 0) return false;
+  size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  out.resize(text.size() / 4 * 3 - padding);
+  size_t o = 0;
+  const size_t body = text.size() - padding;
+  size_t i = 0;
+  for (; i + 4 <= body; i += 4) {
+    int a = kDecode.values[static_cast<uint8_t>(text[i])];
+    int b = kDecode.values[static_cast<uint8_t>(text[i + 1])];
+    int c = kDecode.values[static_cast<uint8_t>(text[i + 2])];
+    int d = kDecode.values[static_cast<uint8_t>(text[i + 3])];
+    if ((a | b | c | d) < 0) return false;
+    uint32_t n = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+    out[o++] = static_cast<uint8_t>(n >> 16);
+    out[o++] = static_cast<uint8_t>(n >> 8);
+    out[o++] = static_cast<uint8_t>(n);
+  }
+  if (padding > 0) {
+    int a = kDecode.values[static_cast<uint8_t>(text[i])];
+    int b = kDecode.values[static_cast<uint8_t>(text[i + 1])];
+    int c = padding == 1 ? kDecode.values[static_cast<uint8_t>(text[i + 2])] : 0;
+    if ((a | b | c) < 0) return false;
+    uint32_t n = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6);
+    out[o++] = static_cast<uint8_t>(n >> 16);
+    if (padding == 1) out[o++] = static_cast<uint8_t>(n >> 8);
+  }
+  return true;
+}
+
 Bytes OrvoCrypto::FromBase64(std::string_view text) {
   Bytes out;
+  DecodeBase64Into(text, out);
+  return out;
+}
+
+static void DecodeBase64Into(std::string_view text, Bytes& out) {
+  if (FromBase64Fast(text, out)) return;
+  out.clear();
   out.reserve(text.size() / 4 * 3);
   uint32_t quad = 0;
   int count = 0;    // characters of the current group, padding included
@@ -539,7 +602,6 @@ Bytes OrvoCrypto::FromBase64(std::string_view text) {
     }
   }
   if (count != 0) throw Engine::FormatError("Base64 length is not a multiple of 4 in: " + Excerpt(text));
-  return out;
 }
 
 std::string OrvoCrypto::EncodeByBase64(std::string_view text) {

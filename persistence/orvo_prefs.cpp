@@ -1,5 +1,7 @@
 #include "persistence/orvo_prefs.h"
 
+#include <unordered_map>
+
 #include "persistence/composite_text.h"
 #include "persistence/orvo_crypto.h"
 #include "platform/engine/errors.h"
@@ -9,27 +11,63 @@
 namespace Orvo {
 namespace {
 
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Stored keys by caller's key. The cipher is deterministic, so a stored key stays valid as long
+// as the default password does; this halves the cost of an encrypted get or set.
+struct StoredKeyCache {
+  static constexpr size_t kMaxEntries = 4096;
+  std::string password;
+  std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> keys;
+};
+
+// The stored key, valid until the next call.
+const std::string& StoredKey(std::string_view key) {
+  static StoredKeyCache cache;
+  const std::string& password = OrvoCrypto::defaultPassword();
+  if (cache.password != password) {
+    cache.keys.clear();
+    cache.password = password;
+  }
+  auto it = cache.keys.find(key);
+  if (it != cache.keys.end()) return it->second;
+  std::string stored(OrvoPrefs::KEY_PREFIX);
+  stored += OrvoCrypto::EncryptString(key);
+  if (cache.keys.size() >= StoredKeyCache::kMaxEntries) cache.keys.clear();
+  return cache.keys.emplace(std::string(key), std::move(stored)).first->second;
+}
+
 using Engine::PlayerPrefs;
 
 void WriteEncrypted(std::string_view key, std::string_view tag, const std::string& cipherText) {
   std::string stored;
   stored.reserve(tag.size() + cipherText.size());
   stored.append(tag).append(cipherText);
-  PlayerPrefs::SetString(OrvoPrefs::EncryptedKey(key), stored);
+  PlayerPrefs::SetString(StoredKey(key), stored);
 }
 
-// The cipher text of an encrypted entry, or nothing when the entry is missing or empty. The tag
+// The cipher text of an encrypted entry; false when the entry is missing or empty. The tag
 // is compared, not only skipped: tags of equal length (":float:" and ":Color:") would otherwise
 // read one type's bytes as another's.
-std::optional<std::string> ReadEncrypted(std::string_view key, std::string_view tag) {
-  std::string stored = PlayerPrefs::GetString(OrvoPrefs::EncryptedKey(key), {});
-  if (stored.empty()) return std::nullopt;
-  if (stored.compare(0, tag.size(), tag) != 0) {
-    throw Engine::FormatError("encrypted preference \"" + std::string(key) + "\" is not stored as " +
-                              std::string(tag));
+class EncryptedEntry {
+ public:
+  EncryptedEntry(std::string_view key, std::string_view tag)
+      : stored_(PlayerPrefs::GetString(StoredKey(key), {})), tagSize_(tag.size()) {
+    if (!stored_.empty() && stored_.compare(0, tag.size(), tag) != 0) {
+      throw Engine::FormatError("encrypted preference \"" + std::string(key) + "\" is not stored as " +
+                                std::string(tag));
+    }
   }
-  return stored.substr(tag.size());
-}
+  explicit operator bool() const { return !stored_.empty(); }
+  std::string_view operator*() const { return std::string_view(stored_).substr(tagSize_); }
+
+ private:
+  std::string stored_;
+  size_t tagSize_;
+};
 
 // Plain composite entries: missing or empty text gives the caller's default.
 template <typename T, typename Parse>
@@ -57,18 +95,16 @@ int64_t OrvoPrefs::EnumType::Parse(std::string_view text) const {
 }
 
 std::string OrvoPrefs::EncryptedKey(std::string_view key) {
-  std::string stored(KEY_PREFIX);
-  stored += OrvoCrypto::EncryptString(key);
-  return stored;
+  return StoredKey(key);
 }
 
 bool OrvoPrefs::HasKey(std::string_view key, bool encrypt) {
-  return encrypt ? PlayerPrefs::HasKey(EncryptedKey(key)) : PlayerPrefs::HasKey(key);
+  return encrypt ? PlayerPrefs::HasKey(StoredKey(key)) : PlayerPrefs::HasKey(key);
 }
 
 void OrvoPrefs::DeleteKey(std::string_view key, bool encrypt) {
   if (encrypt) {
-    PlayerPrefs::DeleteKey(EncryptedKey(key));
+    PlayerPrefs::DeleteKey(StoredKey(key));
   } else {
     PlayerPrefs::DeleteKey(key);
   }
@@ -94,7 +130,7 @@ void OrvoPrefs::SetFloat(std::string_view key, float value, bool encrypt) {
 
 float OrvoPrefs::GetFloat(std::string_view key, float defaultValue, bool encrypt) {
   if (!encrypt) return PlayerPrefs::GetFloat(key, defaultValue);
-  std::optional<std::string> text = ReadEncrypted(key, FLOAT_PREFIX);
+  EncryptedEntry text(key, FLOAT_PREFIX);
   return text ? OrvoCrypto::DecryptFloat(*text) : defaultValue;
 }
 
@@ -110,7 +146,7 @@ double OrvoPrefs::GetDouble(std::string_view key, double defaultValue, bool encr
   if (!encrypt) {
     return Engine::Text::TryParseDouble(PlayerPrefs::GetString(key, {})).value_or(defaultValue);
   }
-  std::optional<std::string> text = ReadEncrypted(key, DOUBLE_PREFIX);
+  EncryptedEntry text(key, DOUBLE_PREFIX);
   return text ? OrvoCrypto::DecryptDouble(*text) : defaultValue;
 }
 
@@ -124,7 +160,7 @@ void OrvoPrefs::SetInt(std::string_view key, int32_t value, bool encrypt) {
 
 int32_t OrvoPrefs::GetInt(std::string_view key, int32_t defaultValue, bool encrypt) {
   if (!encrypt) return PlayerPrefs::GetInt(key, defaultValue);
-  std::optional<std::string> text = ReadEncrypted(key, INT_PREFIX);
+  EncryptedEntry text(key, INT_PREFIX);
   return text ? OrvoCrypto::DecryptInt(*text) : defaultValue;
 }
 
@@ -138,7 +174,7 @@ void OrvoPrefs::SetLong(std::string_view key, int64_t value, bool encrypt) {
 
 int64_t OrvoPrefs::GetLong(std::string_view key, int64_t defaultValue, bool encrypt) {
   if (!encrypt) return Engine::Text::TryParseInt64(PlayerPrefs::GetString(key, {})).value_or(defaultValue);
-  std::optional<std::string> text = ReadEncrypted(key, LONG_PREFIX);
+  EncryptedEntry text(key, LONG_PREFIX);
   return text ? OrvoCrypto::DecryptLong(*text) : defaultValue;
 }
 
@@ -152,7 +188,7 @@ void OrvoPrefs::SetString(std::string_view key, std::string_view value, bool enc
 
 std::string OrvoPrefs::GetString(std::string_view key, std::string_view defaultValue, bool encrypt) {
   if (!encrypt) return PlayerPrefs::GetString(key, defaultValue);
-  std::optional<std::string> text = ReadEncrypted(key, STRING_PREFIX);
+  EncryptedEntry text(key, STRING_PREFIX);
   return text ? OrvoCrypto::DecryptString(*text) : std::string(defaultValue);
 }
 
@@ -166,7 +202,7 @@ void OrvoPrefs::SetBool(std::string_view key, bool value, bool encrypt) {
 
 bool OrvoPrefs::GetBool(std::string_view key, bool defaultValue, bool encrypt) {
   if (!encrypt) return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
-  std::optional<std::string> text = ReadEncrypted(key, BOOL_PREFIX);
+  EncryptedEntry text(key, BOOL_PREFIX);
   return text ? OrvoCrypto::DecryptBool(*text) : defaultValue;
 }
 
@@ -186,7 +222,7 @@ Engine::Color OrvoPrefs::GetColor(std::string_view key, bool encrypt) {
 
 Engine::Color OrvoPrefs::GetColor(std::string_view key, const Engine::Color& defaultValue, bool encrypt) {
   if (!encrypt) return ReadPlainComposite(key, defaultValue, CompositeText::ParseColor);
-  std::optional<std::string> text = ReadEncrypted(key, COLOR_PREFIX);
+  EncryptedEntry text(key, COLOR_PREFIX);
   return text ? OrvoCrypto::DecryptColor(*text) : defaultValue;
 }
 
@@ -205,7 +241,7 @@ Engine::Vector2 OrvoPrefs::GetVector2(std::string_view key, bool encrypt) {
 Engine::Vector2 OrvoPrefs::GetVector2(std::string_view key, const Engine::Vector2& defaultValue,
                                       bool encrypt) {
   if (!encrypt) return ReadPlainComposite(key, defaultValue, CompositeText::ParseVector2);
-  std::optional<std::string> text = ReadEncrypted(key, VECTOR2_PREFIX);
+  EncryptedEntry text(key, VECTOR2_PREFIX);
   return text ? OrvoCrypto::DecryptVector2(*text) : defaultValue;
 }
 
@@ -224,7 +260,7 @@ Engine::Vector3 OrvoPrefs::GetVector3(std::string_view key, bool encrypt) {
 Engine::Vector3 OrvoPrefs::GetVector3(std::string_view key, const Engine::Vector3& defaultValue,
                                       bool encrypt) {
   if (!encrypt) return ReadPlainComposite(key, defaultValue, CompositeText::ParseVector3);
-  std::optional<std::string> text = ReadEncrypted(key, VECTOR3_PREFIX);
+  EncryptedEntry text(key, VECTOR3_PREFIX);
   return text ? OrvoCrypto::DecryptVector3(*text) : defaultValue;
 }
 
@@ -242,7 +278,7 @@ Engine::Rect OrvoPrefs::GetRect(std::string_view key, bool encrypt) {
 
 Engine::Rect OrvoPrefs::GetRect(std::string_view key, const Engine::Rect& defaultValue, bool encrypt) {
   if (!encrypt) return ReadPlainComposite(key, defaultValue, CompositeText::ParseRect);
-  std::optional<std::string> text = ReadEncrypted(key, RECT_PREFIX);
+  EncryptedEntry text(key, RECT_PREFIX);
   return text ? OrvoCrypto::DecryptRect(*text) : defaultValue;
 }
 
@@ -260,7 +296,7 @@ Engine::Bounds OrvoPrefs::GetBounds(std::string_view key, bool encrypt) {
 
 Engine::Bounds OrvoPrefs::GetBounds(std::string_view key, const Engine::Bounds& defaultValue, bool encrypt) {
   if (!encrypt) return ReadPlainComposite(key, defaultValue, CompositeText::ParseBounds);
-  std::optional<std::string> text = ReadEncrypted(key, BOUNDS_PREFIX);
+  EncryptedEntry text(key, BOUNDS_PREFIX);
   return text ? OrvoCrypto::DecryptBounds(*text) : defaultValue;
 }
 

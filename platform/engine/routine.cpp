@@ -98,8 +98,6 @@ uint64_t World::Impl::StartRoutine(Component* owner, Routine routine) {
   uint64_t id = entry.id;
   // The first step runs inside the start call.
   Resume(routines.size() - 1);
-  RoutineEntry* after = FindRoutine(id);
-  (void)after;
   return id;
 }
 
@@ -123,14 +121,14 @@ void World::Impl::StopRoutinesOf(Component* owner) {
 
 bool World::Impl::Resume(size_t index) {
   Routine::Handle handle = routines[index].handle;
-  uint64_t id = routines[index].id;
   Component* owner = routines[index].owner;
   routines[index].running = true;
   routineOwners.push_back(owner);
   handle.resume();
   routineOwners.pop_back();
-  // The list may have grown while the step ran; find the entry again.
-  RoutineEntry* entry = FindRoutine(id);
+  // The list may have grown while the step ran (never shrunk: compaction waits for running
+  // steps), so the index still names the entry.
+  RoutineEntry* entry = &routines[index];
   entry->running = false;
   auto& promise = handle.promise();
   if (promise.error) {

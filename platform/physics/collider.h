@@ -1,0 +1,49 @@
+// 3D colliders of the headless physics: spheres and axis-aligned boxes that follow the
+// transform's position and lossy scale (rotation ignored); Physics::OverlapSphere tests them.
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/math/vector3.h"
+
+namespace Engine {
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+
+  Vector3 WorldCenter() const;
+  virtual bool OverlapsSphere(const Vector3& center, float radius) const = 0;
+
+ protected:
+  Collider() = default;
+  virtual Vector3 LocalCenter() const = 0;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  SphereCollider() = default;
+  Vector3 center;
+  float radius = 0.5f;
+
+  // radius times the largest |lossy scale| component.
+  float WorldRadius() const;
+  bool OverlapsSphere(const Vector3& center, float radius) const override;
+
+ protected:
+  Vector3 LocalCenter() const override { return center; }
+};
+
+class BoxCollider final : public Collider {
+ public:
+  BoxCollider() = default;
+  Vector3 center;
+  Vector3 size{1.0f, 1.0f, 1.0f};
+
+  Vector3 WorldHalfSize() const;
+  bool OverlapsSphere(const Vector3& center, float radius) const override;
+
+ protected:
+  Vector3 LocalCenter() const override { return center; }
+};
+
+}  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 
 #include "platform/text/culture_info.h"
@@ -120,6 +121,21 @@ TEST(StringExtensionTest, CommaDecimalCultureReadsScalarsButNotVectors) {
   Engine::Color c = StringExtension::ToColor("RGBA(0.5,0.25,1,1)");
   EXPECT_EQ(c.r, 0.5f);
   EXPECT_EQ(c.g, 0.25f);
+}
+
+// The process locale must not leak into any conversion: only the engine's culture counts.
+TEST(StringExtensionTest, CommaDecimalProcessLocaleChangesNothing) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not generated";
+  Engine::ScopedCulture invariant(Engine::CultureInfo::InvariantCulture());
+  float f = StringExtension::ToFloat("1.5");
+  Engine::Vector2 v = StringExtension::ToVector2("1.5,2.5");
+  double d = StringExtension::ToDouble("-0.25");
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(f, 1.5f);
+  ExpectVector2(v, 1.5f, 2.5f, "1.5,2.5");
+  EXPECT_EQ(d, -0.25);
 }
 
 TEST(StringExtensionTest, DatesAndSpans) {

@@ -32,9 +32,13 @@ const Overload* Select(duk_context* ctx, const std::vector<Overload>& overloads,
   const Overload* best = nullptr;
   int bestScore = -1;
   bool bestExtra = true;
+  // Extra arguments are ignored only when no overload takes that many.
+  bool anyTakesAll = false;
+  for (const Overload& o : overloads) anyTakesAll = anyTakesAll || o.maxArgs >= nargs;
   for (const Overload& o : overloads) {
     if (nargs < o.minArgs) continue;
     bool extra = nargs > o.maxArgs;
+    if (extra && anyTakesAll) continue;
     int n = extra ? o.maxArgs : nargs;
     int score = 0;
     bool ok = true;

@@ -411,21 +411,21 @@ class ScriptClassBuilder {
   // pointer), for scene objects that the scene owns.
   template <class F, class... X>
   ScriptClassBuilder& Factory(F fn, const X&... extras) {
-    AddOverload(info_.constructors, fn, false, extras...);
+    AddOverload<false>(info_.constructors, fn, extras...);
     return *this;
   }
 
   template <class F, class... X>
   ScriptClassBuilder& Method(const std::string& name, F fn, const X&... extras) {
     auto& m = info_.MemberNamed(name, false, ScriptDetail::Member::Kind::Method);
-    AddOverload(m.overloads, fn, true, extras...);
+    AddOverload<true>(m.overloads, fn, extras...);
     return *this;
   }
 
   template <class F, class... X>
   ScriptClassBuilder& StaticMethod(const std::string& name, F fn, const X&... extras) {
     auto& m = info_.MemberNamed(name, true, ScriptDetail::Member::Kind::Method);
-    AddOverload(m.overloads, fn, false, extras...);
+    AddOverload<false>(m.overloads, fn, extras...);
     return *this;
   }
 
@@ -538,8 +538,8 @@ class ScriptClassBuilder {
     }
   }
 
-  template <class F, class... X>
-  void AddOverload(std::vector<ScriptDetail::Overload>& list, F fn, bool instance, const X&... extras) {
+  template <bool kInstance, class F, class... X>
+  void AddOverload(std::vector<ScriptDetail::Overload>& list, F fn, const X&... extras) {
     using Sig = ScriptDetail::SigOf<F>;
     using R = typename Sig::Result;
     ScriptDetail::Extras ex;
@@ -557,7 +557,7 @@ class ScriptClassBuilder {
         });
       };
       writesBack_ = !Sig::kConst;
-    } else if (instance) {
+    } else if constexpr (kInstance) {
       using Args = typename ScriptDetail::TailOf<typename Sig::Args>::type;
       using First = typename ScriptDetail::TailOf<typename Sig::Args>::Head;
       ScriptDetail::Describe<Args, R, Defs>(o, registry_, ex.names);
@@ -580,7 +580,7 @@ class ScriptClassBuilder {
             ctx, nargs, defs, names, [&](auto&&... a) -> R { return fn(std::forward<decltype(a)>(a)...); });
       };
     }
-    o.writesBack = instance && writesBack_;
+    o.writesBack = kInstance && writesBack_;
     list.push_back(std::move(o));
   }
 

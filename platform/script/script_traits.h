@@ -98,7 +98,7 @@ std::string ShapeName() {
 
 // Converts the value at idx, raising host errors (never script errors) on a mismatch.
 template <class T>
-T GetValue(duk_context* ctx, duk_idx_t idx) {
+Bare<T> GetValue(duk_context* ctx, duk_idx_t idx) {
   return ScriptTraits<Bare<T>>::Get(ctx, idx);
 }
 
@@ -211,11 +211,6 @@ struct HostFunction {
   virtual duk_ret_t Call(duk_context* ctx) = 0;
 };
 void PushHostFunction(duk_context* ctx, std::unique_ptr<HostFunction> fn);
-
-template <class T>
-T GetValue(duk_context* ctx, duk_idx_t idx);
-template <class T>
-void PushValue(duk_context* ctx, T&& value);
 
 template <class R, class... A>
 struct HostFunctionOf : HostFunction {

@@ -1,0 +1,10 @@
+// Registers the waypoint movement stand-in ("Engine.WaypointPath", "Engine.PathFollower").
+#pragma once
+
+#include "platform/engine/component_registry.h"
+
+namespace Engine {
+
+void RegisterPlatformWaypoints(ComponentRegistry& registry);
+
+}  // namespace Engine

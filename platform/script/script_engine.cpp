@@ -270,7 +270,8 @@ ScriptEngine::ScriptEngine(std::shared_ptr<ScriptLoader> loader, ScriptEngineOpt
   core_ = std::make_shared<ScriptDetail::Core>();
   core_->self = core_;
   core_->engine = this;
-  core_->registry = options.registry ? options.registry : &ScriptRegistry::Global();
+  registry_ = options.registry ? options.registry : &ScriptRegistry::Global();
+  core_->registry = registry_;
   duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, core_.get(), FatalHandler);
   if (ctx == nullptr) throw InvalidOperationError("cannot create a script heap");
   core_->ctx = ctx;

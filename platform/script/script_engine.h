@@ -98,6 +98,7 @@ class ScriptEngine {
   friend struct ScriptDetail::Core;
   std::shared_ptr<ScriptLoader> loader_;
   int debuggerPort_;
+  const ScriptRegistry* registry_ = nullptr;
   std::shared_ptr<ScriptDetail::Core> core_;
   std::unique_ptr<Impl> impl_;
 };

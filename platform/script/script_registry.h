@@ -389,19 +389,15 @@ class ScriptClassBuilder {
     ScriptDetail::Describe<Args, void, decltype(defs)>(o, registry_, ex.names);
     const bool record = info_.kind == ScriptDetail::ClassInfo::Kind::Record;
     o.invoke = [defs, names = ex.names, record](duk_context* ctx, void*, int nargs) -> duk_ret_t {
-      return ScriptDetail::Invoke<Args, void>(
-                 ctx, nargs, defs, names,
-                 [&](auto&&... args) {
-                   std::unique_ptr<T> made(
-                       ScriptDetail::ConstructFrom<T>(std::forward<decltype(args)>(args)...));
-                   if (record) {
-                     ScriptTraits<T>::Push(ctx, *made);
-                   } else {
-                     ScriptTraits<std::shared_ptr<T>>::Push(ctx, std::shared_ptr<T>(std::move(made)));
-                   }
-                 }) *
-                 0 +
-             1;
+      ScriptDetail::Invoke<Args, void>(ctx, nargs, defs, names, [&](auto&&... args) {
+        std::unique_ptr<T> made(ScriptDetail::ConstructFrom<T>(std::forward<decltype(args)>(args)...));
+        if (record) {
+          ScriptTraits<T>::Push(ctx, *made);
+        } else {
+          ScriptTraits<std::shared_ptr<T>>::Push(ctx, std::shared_ptr<T>(std::move(made)));
+        }
+      });
+      return 1;  // the new object, pushed above
     };
     info_.constructors.push_back(std::move(o));
     return *this;

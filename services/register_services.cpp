@@ -1,0 +1,7 @@
+#include "services/register_services.h"
+
+#include "services/message_manager.h"
+
+void RegisterServices(Engine::ComponentRegistry& registry) {
+  registry.Register<Orvo::MessageManager>("Orvo.MessageManager");
+}

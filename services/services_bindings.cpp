@@ -1,0 +1,217 @@
+// The script-visible members of the action queues, the advertising facade and its sources,
+// and the analytics facade with its attribution events.
+#include <functional>
+#include <string>
+
+#include "platform/script/script_registry.h"
+#include "services/adjust_analytics.h"
+#include "services/dummy_source.h"
+#include "services/max_source.h"
+#include "services/message_manager.h"
+#include "services/orvo_ads.h"
+#include "services/orvo_analytics.h"
+#include "services/register_services.h"
+
+using Engine::Defaults;
+using Engine::ScriptAccess;
+using Engine::ScriptNames;
+using Callback = std::function<void()>;
+using Text = std::string;
+
+namespace {
+
+void RegisterQueues(Engine::ScriptRegistry& registry) {
+  using Orvo::MessageManager;
+  // Scripts reach the scene's one manager through its lookup, so a script never keeps a
+  // destroyed component.
+  registry.Class<MessageManager>("Orvo.MessageManager")
+      .StaticProperty("totalQueueCount", [] { return MessageManager::totalQueueCount; })
+      .StaticProperty("updateQueue", [] { return MessageManager::updateQueue; })
+      .StaticProperty("fixedUpdateQueue", [] { return MessageManager::fixedUpdateQueue; })
+      .StaticProperty("lateUpdateQueue", [] { return MessageManager::lateUpdateQueue; })
+      .StaticMethod(
+          "AddActionToQueue",
+          [](Callback action, int queueId) {
+            if (auto* manager = MessageManager::instance())
+              manager->AddActionToQueue(std::move(action), queueId);
+          },
+          ScriptNames{"action", "queueId"})
+      .StaticMethod(
+          "AddActionToQueueWithDelay",
+          [](Callback action, int queueId, float delay) {
+            if (auto* manager = MessageManager::instance())
+              manager->AddActionToQueueWithDelay(std::move(action), queueId, delay);
+          },
+          ScriptNames{"action", "queueId", "delay"})
+      .StaticMethod(
+          "AddActionToQueueWithDelayCycle",
+          [](Callback action, int queueId, int delayCycle) {
+            if (auto* manager = MessageManager::instance())
+              manager->AddActionToQueueWithDelayCycle(std::move(action), queueId, delayCycle);
+          },
+          ScriptNames{"action", "queueId", "delayCycle"});
+}
+
+void RegisterAds(Engine::ScriptRegistry& registry) {
+  using Orvo::AdSource;
+  using Orvo::OrvoAds;
+  // A script's callbacks handed to a source directly get the facade's wrapper too, so an SDK
+  // thread never calls or copies a script function.
+  registry.Class<AdSource>("Orvo.AdSource")
+      .Property("name", [](AdSource* s) { return s->name(); })
+      .Method("Initialize", [](AdSource* s) { s->Initialize(); })
+      .Method("IsInterstitialReady", [](AdSource* s) { return s->IsInterstitialReady(); })
+      .Method(
+          "ShowInterstitial",
+          [](AdSource* s, Callback onClose) {
+            return s->ShowInterstitial(OrvoAds::MainThreadWrapper(onClose));
+          },
+          ScriptNames{"onClose"}, Defaults(Callback()))
+      .Method("IsRewardedVideoReady", [](AdSource* s) { return s->IsRewardedVideoReady(); })
+      .Method(
+          "ShowRewardedVideo",
+          [](AdSource* s, Callback onRewarded, Callback onCanceled) {
+            return s->ShowRewardedVideo(OrvoAds::MainThreadWrapper(onRewarded),
+                                        OrvoAds::MainThreadWrapper(onCanceled));
+          },
+          ScriptNames{"onRewarded", "onCanceled"}, Defaults(Callback()))
+      .Method("OnPause", [](AdSource* s) { s->OnPause(); })
+      .Method("OnResume", [](AdSource* s) { s->OnResume(); });
+
+  registry.Class<Orvo::DummySource>("Orvo.DummySource")
+      .Base<AdSource>()
+      .StaticProperty(
+          "instance", [] { return Orvo::DummySource::instance(); },
+          [](std::shared_ptr<Orvo::DummySource> s) { Orvo::DummySource::SetInstance(std::move(s)); });
+
+  registry.Class<Orvo::MaxSource>("Orvo.MaxSource")
+      .Base<AdSource>()
+      .Method("InitializeBannerAds", [](Orvo::MaxSource* s) { s->InitializeBannerAds(); })
+      .StaticProperty(
+          "instance", [] { return Orvo::MaxSource::instance(); },
+          [](std::shared_ptr<Orvo::MaxSource> s) { Orvo::MaxSource::SetInstance(std::move(s)); });
+
+  registry.Class<OrvoAds>("Orvo.OrvoAds")
+      .StaticProperty("debugInEditor", [] { return OrvoAds::debugInEditor; })
+      .StaticField("initialized", &OrvoAds::initialized)
+      .StaticMethod("Initialize", [] { OrvoAds::Initialize(); })
+      .StaticMethod("IsInterstitialReady", [] { return OrvoAds::IsInterstitialReady(); })
+      .StaticMethod(
+          "ShowInterstitial", [](Callback onClose) { return OrvoAds::ShowInterstitial(std::move(onClose)); },
+          ScriptNames{"onClose"}, Defaults(Callback()))
+      .StaticMethod("IsRewardedVideoReady", [] { return OrvoAds::IsRewardedVideoReady(); })
+      .StaticMethod(
+          "ShowRewardedVideo",
+          [](Callback onRewarded, Callback onCanceled) {
+            return OrvoAds::ShowRewardedVideo(std::move(onRewarded), std::move(onCanceled));
+          },
+          ScriptNames{"onRewarded", "onCanceled"}, Defaults(Callback()))
+      .StaticMethod("OnPause", [] { OrvoAds::OnPause(); })
+      .StaticMethod("OnResume", [] { OrvoAds::OnResume(); });
+}
+
+void RegisterAnalytics(Engine::ScriptRegistry& registry) {
+  using A = OrvoAnalytics;
+  registry.Class<OrvoAnalytics>("OrvoAnalytics")
+      .StaticField("LogEventActionP1", &A::LogEventActionP1)
+      .StaticField("LogEventActionP2", &A::LogEventActionP2)
+      .StaticField("LogEventActionP3", &A::LogEventActionP3)
+      .StaticMethod(
+          "LogEvent", [](Text name) { A::LogEvent(name); }, ScriptNames{"name"})
+      .StaticMethod(
+          "LogEvent", [](Text name, Text key) { A::LogEvent(name, key); }, ScriptNames{"name", "key"})
+      .StaticMethod(
+          "LogEvent", [](Text name, Text key, Text value) { A::LogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "LogEvent", [](Text name, Text key, int value) { A::LogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "LogScreen", [](Text name) { A::LogScreen(name); }, ScriptNames{"name"})
+      .StaticMethod(
+          "LogPanel", [](Text name) { A::LogPanel(name); }, ScriptNames{"name"})
+      .StaticMethod("LogScene", [] { A::LogScene(); })
+      .StaticMethod(
+          "ClickButton", [](Text button) { A::ClickButton(button); }, ScriptNames{"button"})
+      .StaticMethod(
+          "ClickButton", [](Text button, Text where) { A::ClickButton(button, where); },
+          ScriptNames{"button", "where"})
+      .StaticMethod(
+          "GALogEvent", [](Text c, Text a, Text l, int64_t v) { A::GALogEvent(c, a, l, v); },
+          ScriptNames{"category", "action", "label", "value"})
+      .StaticMethod(
+          "PostScore", [](int score) { A::PostScore(score); }, ScriptNames{"score"})
+      .StaticMethod(
+          "PostScore", [](int score, int level) { A::PostScore(score, level); },
+          ScriptNames{"score", "level"})
+      .StaticMethod(
+          "UnlockAchievement", [](Text id) { A::UnlockAchievement(id); }, ScriptNames{"id"})
+      .StaticMethod(
+          "Share", [](Text type, Text item) { A::Share(type, item); }, ScriptNames{"type", "item"})
+      .StaticMethod(
+          "Earn", [](Text name, int count, Text reason) { A::Earn(name, count, reason); },
+          ScriptNames{"name", "count", "reason"})
+      .StaticMethod(
+          "Earn", [](Text name, double count, Text reason) { A::Earn(name, count, reason); },
+          ScriptNames{"name", "count", "reason"})
+      .StaticMethod(
+          "Spend", [](Text name, int count, Text item) { A::Spend(name, count, item); },
+          ScriptNames{"name", "count", "item"})
+      .StaticMethod(
+          "Spend", [](Text name, double count, Text item) { A::Spend(name, count, item); },
+          ScriptNames{"name", "count", "item"})
+      .StaticMethod(
+          "ProgressionEventStart", [](Text n1, int score) { A::ProgressionEventStart(n1, score); },
+          ScriptNames{"name1", "score"}, Defaults(0))
+      .StaticMethod(
+          "ProgressionEventStart",
+          [](Text n1, Text n2, int score) { A::ProgressionEventStart(n1, n2, score); },
+          ScriptNames{"name1", "name2", "score"}, Defaults(0))
+      .StaticMethod(
+          "ProgressionEventStart",
+          [](Text n1, Text n2, Text n3, int score) { A::ProgressionEventStart(n1, n2, n3, score); },
+          ScriptNames{"name1", "name2", "name3", "score"}, Defaults(0))
+      .StaticMethod(
+          "ProgressionEventComplete", [](Text n1, int score) { A::ProgressionEventComplete(n1, score); },
+          ScriptNames{"name1", "score"}, Defaults(0))
+      .StaticMethod(
+          "ProgressionEventComplete",
+          [](Text n1, Text n2, int score) { A::ProgressionEventComplete(n1, n2, score); },
+          ScriptNames{"name1", "name2", "score"}, Defaults(0))
+      .StaticMethod(
+          "ProgressionEventComplete",
+          [](Text n1, Text n2, Text n3, int score) { A::ProgressionEventComplete(n1, n2, n3, score); },
+          ScriptNames{"name1", "name2", "name3", "score"}, Defaults(0))
+      .StaticMethod(
+          "FALogEvent", [](Text name) { A::FALogEvent(name); }, ScriptNames{"name"})
+      .StaticMethod(
+          "FALogEvent", [](Text name, Text key, Text value) { A::FALogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "FALogEvent", [](Text name, Text key, int value) { A::FALogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "FALogEvent", [](Text name, Text key, float value) { A::FALogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "FBLogEvent", [](Text name, Text key, Text value) { A::FBLogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"}, Defaults(Text(), Text()))
+      .StaticMethod(
+          "FBLogEvent", [](Text name, Text key, int value) { A::FBLogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "FBLogEvent", [](Text name, Text key, float value) { A::FBLogEvent(name, key, value); },
+          ScriptNames{"name", "key", "value"});
+
+  registry.Class<GameLogic::AdjustAnalytics>("GameLogic.AdjustAnalytics")
+      .StaticMethod(
+          "LogAdEvent", [](Text key) { GameLogic::AdjustAnalytics::LogAdEvent(key); }, ScriptNames{"key"});
+}
+
+}  // namespace
+
+void RegisterServicesBindings(Engine::ScriptRegistry& registry) {
+  RegisterQueues(registry);
+  RegisterAds(registry);
+  RegisterAnalytics(registry);
+}

@@ -1,0 +1,66 @@
+#include "core/transform_extension.h"
+
+#include "platform/engine/layer_mask.h"
+#include "platform/engine/world.h"
+#include "platform/render/renderer.h"
+
+void TransformExtension::DestroyAllChildren(Transform* self) {
+  for (Transform* child : Snapshot(self)) Engine::Destroy(child->gameObject());
+}
+
+void TransformExtension::SetActiveAllChildren(Transform* self, bool active, bool recursive) {
+  for (Transform* child : Snapshot(self)) {
+    child->gameObject()->SetActive(active);
+    if (recursive) SetActiveAllChildren(child, active, true);
+  }
+}
+
+void TransformExtension::SetLayerAllChildren(Transform* self, std::string_view layerName, bool recursive) {
+  SetLayerAllChildren(self, Engine::LayerMask::NameToLayer(layerName), recursive);
+}
+
+void TransformExtension::SetLayerAllChildren(Transform* self, int layer, bool recursive) {
+  for (Transform* child : Snapshot(self)) {
+    child->gameObject()->SetLayer(layer);
+    if (recursive) SetLayerAllChildren(child, layer, true);
+  }
+}
+
+Engine::Transform* TransformExtension::FindChild(Transform* self,
+                                                 const std::function<bool(Transform*)>& predicate) {
+  for (Transform* child : self->children()) {
+    if (predicate(child)) return child;
+  }
+  return nullptr;
+}
+
+Engine::Transform* TransformExtension::FindFirstActiveChild(Transform* self) {
+  return FindChild(self, [](Transform* child) { return child->gameObject()->activeSelf(); });
+}
+
+Engine::Transform* TransformExtension::FindFirstInactiveChild(Transform* self) {
+  return FindChild(self, [](Transform* child) { return !child->gameObject()->activeSelf(); });
+}
+
+namespace {
+
+template <class Change>
+void EachRenderer(Engine::Transform* self, Change change) {
+  for (Engine::Renderer* renderer : self->gameObject()->GetComponentsInChildren<Engine::Renderer>(false)) {
+    if (renderer != nullptr) change(*renderer);
+  }
+}
+
+}  // namespace
+
+void TransformExtension::Show(Transform* self) {
+  EachRenderer(self, [](Engine::Renderer& r) { r.SetEnabled(true); });
+}
+
+void TransformExtension::Hide(Transform* self) {
+  EachRenderer(self, [](Engine::Renderer& r) { r.SetEnabled(false); });
+}
+
+void TransformExtension::Blink(Transform* self) {
+  EachRenderer(self, [](Engine::Renderer& r) { r.SetEnabled(!r.enabled()); });
+}

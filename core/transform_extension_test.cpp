@@ -1,0 +1,252 @@
+#include "core/transform_extension.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/engine/layer_mask.h"
+#include "platform/engine/test_world.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector3;
+
+// A component type to look for in the typed forms.
+class Marker : public Engine::Component {
+ public:
+  int id = 0;
+};
+
+class TransformExtensionTest : public ::testing::Test {
+ protected:
+  GameObject* Make(const std::string& name, Vector3 position = {}, GameObject* parent = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetPosition(position);
+    return go;
+  }
+  GameObject* Sphere(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
+    GameObject* go = Make(name, position, parent);
+    go->AddComponent<Engine::SphereCollider>()->radius = 0.1f;
+    return go;
+  }
+  GameObject* Circle(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
+    GameObject* go = Make(name, position, parent);
+    go->AddComponent<Engine::CircleCollider2D>()->radius = 0.1f;
+    return go;
+  }
+  static std::vector<std::string> Names(const std::vector<Transform*>& list) {
+    std::vector<std::string> out;
+    for (Transform* t : list) out.push_back(t ? t->name() : "-");
+    return out;
+  }
+  Engine::TestWorld world_;
+};
+
+TEST_F(TransformExtensionTest, DestroyAllChildrenDestroysEveryChildAtTheEndOfTheFrame) {
+  GameObject* root = Make("Root");
+  for (const char* n : {"a", "b", "c"}) Make(n, {}, root);
+  TransformExtension::DestroyAllChildren(root->transform());
+  EXPECT_EQ(root->transform()->childCount(), 3);  // deferred
+  world_.Step();
+  EXPECT_EQ(root->transform()->childCount(), 0);
+  EXPECT_TRUE(root->alive());
+}
+
+TEST_F(TransformExtensionTest, ActiveAndLayerChangesReachChildrenOrAllDescendants) {
+  GameObject* root = Make("Root");
+  GameObject* child = Make("Child", {}, root);
+  GameObject* grandchild = Make("Grandchild", {}, child);
+  root->SetLayer(3);
+
+  TransformExtension::SetLayerAllChildren(root->transform(), 5, false);
+  EXPECT_EQ(root->layer(), 3);
+  EXPECT_EQ(child->layer(), 5);
+  EXPECT_EQ(grandchild->layer(), 0);
+  TransformExtension::SetLayerAllChildren(root->transform(), "UI", true);
+  EXPECT_EQ(root->layer(), 3);
+  EXPECT_EQ(child->layer(), Engine::LayerMask::NameToLayer("UI"));
+  EXPECT_EQ(grandchild->layer(), Engine::LayerMask::NameToLayer("UI"));
+  // An unknown name reaches the engine as -1, which it refuses.
+  EXPECT_THROW(TransformExtension::SetLayerAllChildren(root->transform(), "NoSuchLayer"),
+               Engine::ArgumentError);
+
+  TransformExtension::SetActiveAllChildren(root->transform(), false);
+  EXPECT_FALSE(child->activeSelf());
+  EXPECT_TRUE(grandchild->activeSelf());
+  TransformExtension::SetActiveAllChildren(root->transform(), false, true);
+  EXPECT_FALSE(grandchild->activeSelf());
+  EXPECT_TRUE(root->activeSelf());
+}
+
+TEST_F(TransformExtensionTest, ChildSearchesGoInChildOrder) {
+  GameObject* root = Make("Root");
+  GameObject* a = Make("a", {}, root);
+  GameObject* b = Make("b", {}, root);
+  GameObject* c = Make("c", {}, root);
+  Make("deep", {}, c);
+  a->SetActive(false);
+  b->AddComponent<Marker>()->id = 2;
+  c->AddComponent<Marker>()->id = 3;
+
+  EXPECT_EQ(TransformExtension::FindFirstActiveChild(root->transform()), b->transform());
+  EXPECT_EQ(TransformExtension::FindFirstInactiveChild(root->transform()), a->transform());
+  EXPECT_EQ(TransformExtension::FindFirstActiveChild<Marker>(root->transform())->id, 2);
+  EXPECT_EQ(TransformExtension::FindFirstInactiveChild<Marker>(root->transform()), nullptr);
+  EXPECT_EQ(TransformExtension::FindChild(root->transform(), [](Transform* t) { return t->name() == "c"; }),
+            c->transform());
+  EXPECT_EQ(TransformExtension::FindChild(root->transform(), [](Transform*) { return false; }), nullptr);
+
+  // The typed predicate sees every child's component, absent included.
+  std::vector<int> seen;
+  TransformExtension::FindChild<Marker>(root->transform(), [&](Marker* m) {
+    seen.push_back(m ? m->id : 0);
+    return false;
+  });
+  EXPECT_EQ(seen, (std::vector<int>{0, 2, 3}));
+
+  auto children = TransformExtension::GetChildren<Marker>(root->transform());
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0], nullptr);
+  EXPECT_EQ(children[2]->id, 3);
+  EXPECT_EQ(TransformExtension::GetChildren<Marker>(root->transform(), "c").size(), 1u);
+  EXPECT_TRUE(TransformExtension::GetChildren<Marker>(root->transform(), "missing").empty());
+  EXPECT_EQ(TransformExtension::Find<Marker>(root->transform(), "c")->id, 3);
+  EXPECT_EQ(TransformExtension::Find<Marker>(root->transform(), "c/deep"), nullptr);
+  EXPECT_EQ(TransformExtension::Find<Marker>(root->transform(), "x"), nullptr);
+
+  TransformExtension::SetEnabledComponentsInChildren<Marker>(root->transform(), false);
+  EXPECT_FALSE(b->GetComponent<Marker>()->enabled());
+  EXPECT_FALSE(c->GetComponent<Marker>()->enabled());
+}
+
+TEST_F(TransformExtensionTest, NearestTakesTheEarliestOfEquallyNearCandidates) {
+  GameObject* self = Sphere("Self", {0, 0, 0});
+  Sphere("Far", {3, 0, 0});
+  Sphere("TieFirst", {0, 2, 0});
+  Sphere("TieSecond", {2, 0, 0});
+  Sphere("Outside", {9, 0, 0});
+  Transform* nearest = TransformExtension::FindNearest3D(self->transform(), 5.0f, -1);
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_EQ(nearest->name(), "TieFirst");
+  // A condition sees (candidate, self).
+  nearest = TransformExtension::FindNearest3D(self->transform(), 5.0f, -1, [&](Transform* c, Transform* s) {
+    EXPECT_EQ(s, self->transform());
+    return c->name() != "TieFirst";
+  });
+  EXPECT_EQ(nearest->name(), "TieSecond");
+  EXPECT_EQ(TransformExtension::FindNearest3D(self->transform(), 0.5f, -1), nullptr);
+
+  // The 2D form measures over x and y only.
+  GameObject* self2 = Circle("Self2", {0, 0, 0});
+  Circle("DeepButNear", {1, 0, 50});
+  Circle("Flat", {0, 1.5f, 0});
+  EXPECT_EQ(TransformExtension::FindNearest2D(self2->transform(), 5.0f, -1)->name(), "DeepButNear");
+}
+
+TEST_F(TransformExtensionTest, ChildCollidersCountButSelfsOwnDoNot) {
+  GameObject* self = Sphere("Self", {0, 0, 0});
+  self->AddComponent<Engine::BoxCollider>();
+  Sphere("OwnChild", {0, 1, 0}, self);
+  GameObject* twice = Sphere("Twice", {1, 0, 0});
+  twice->AddComponent<Engine::BoxCollider>();
+  EXPECT_EQ(Names(TransformExtension::FindAllNearby3D(self->transform(), 5.0f, -1)),
+            (std::vector<std::string>{"OwnChild", "Twice", "Twice"}));
+}
+
+TEST_F(TransformExtensionTest, NonAllocFormsExamineOnlyWhatFitsTheBuffer) {
+  GameObject* self = Circle("Self", {0, 0, 0});
+  for (int i = 0; i < 5; ++i) Circle("c" + std::to_string(i), {float(i + 1) * 0.1f, 0, 0});
+  std::array<Engine::Collider2D*, 4> buffer{};
+  std::vector<std::string> visited;
+  int count = TransformExtension::ForEachAllNearby2D(self->transform(), 5.0f, buffer, -1,
+                                                     [&](Transform* t) { visited.push_back(t->name()); });
+  EXPECT_EQ(count, 4);  // self's own collider is among the four
+  EXPECT_EQ(visited, (std::vector<std::string>{"c0", "c1", "c2"}));
+  count = TransformExtension::ForEachAllNearby2D(
+      self->transform(), 5.0f, buffer, -1, [&](Transform*) {}, [](Transform*, Transform*) { return false; });
+  EXPECT_EQ(count, 4);  // failed conditions still count
+
+  EXPECT_EQ(Names(TransformExtension::FindAllNearby2DNonAlloc(self->transform(), 5.0f, buffer, -1)),
+            (std::vector<std::string>{"c0", "c1", "c2"}));
+  EXPECT_EQ(TransformExtension::FindNearest2DNonAlloc(self->transform(), 5.0f, buffer, -1)->name(), "c0");
+  std::array<Engine::Collider2D*, 4> empty{};
+  GameObject* alone = Make("Alone", {100, 100, 0});
+  EXPECT_EQ(TransformExtension::FindNearest2DNonAlloc(alone->transform(), 1.0f, empty, -1), nullptr);
+
+  std::array<Engine::Collider*, 2> buffer3{};
+  GameObject* self3 = Sphere("Self3", {50, 0, 0});
+  Sphere("n1", {50.5f, 0, 0});
+  Sphere("n2", {51, 0, 0});
+  Sphere("n3", {49.9f, 0, 0});
+  EXPECT_EQ(TransformExtension::FindNearest3DNonAlloc(self3->transform(), 5.0f, buffer3, -1)->name(), "n1");
+  EXPECT_EQ(TransformExtension::FindAllNearby3DNonAlloc(self3->transform(), 5.0f, buffer3, -1).size(), 1u);
+}
+
+TEST_F(TransformExtensionTest, LayerMaskFiltersCandidates) {
+  GameObject* self = Sphere("Self", {0, 0, 0});
+  GameObject* water = Sphere("Water", {1, 0, 0});
+  water->SetLayer(4);
+  Sphere("Plain", {2, 0, 0});
+  EXPECT_EQ(TransformExtension::FindNearest3D(self->transform(), 5.0f, 1 << 4)->name(), "Water");
+  EXPECT_EQ(TransformExtension::FindNearest3D(self->transform(), 5.0f, 1 << 0)->name(), "Plain");
+}
+
+TEST_F(TransformExtensionTest, TypedFormsSkipOrPassAbsentComponents) {
+  GameObject* self = Sphere("Self", {0, 0, 0});
+  Sphere("Bare", {1, 0, 0});
+  GameObject* marked = Sphere("Marked", {2, 0, 0});
+  marked->AddComponent<Marker>()->id = 7;
+
+  Marker* nearest = TransformExtension::FindNearest3D<Marker>(self->transform(), 5.0f, -1);
+  ASSERT_NE(nearest, nullptr);
+  EXPECT_EQ(nearest->id, 7);
+  auto all = TransformExtension::FindAllNearby3D<Marker>(self->transform(), 5.0f, -1);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], nullptr);
+  EXPECT_EQ(all[1]->id, 7);
+
+  std::array<Engine::Collider*, 8> buffer{};
+  std::vector<Marker*> acted;
+  std::vector<Marker*> conditioned;
+  int count = TransformExtension::ForEachAllNearby3D<Marker>(
+      self->transform(), 5.0f, buffer, -1, [&](Marker* m) { acted.push_back(m); },
+      [&](Marker* m, Transform*) {
+        conditioned.push_back(m);
+        return true;
+      });
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(acted.size(), 2u);
+  EXPECT_EQ(conditioned.size(), 2u);
+  EXPECT_EQ(acted[0], nullptr);
+}
+
+TEST_F(TransformExtensionTest, ShowHideAndBlinkReachActiveDescendantsOnly) {
+  GameObject* root = Make("Root");
+  auto* own = root->AddComponent<Engine::MeshRenderer>();
+  GameObject* shown = Make("Shown", {}, root);
+  auto* child = shown->AddComponent<Engine::SpriteRenderer>();
+  GameObject* off = Make("Off", {}, root);
+  auto* hidden = off->AddComponent<Engine::SpriteRenderer>();
+  off->SetActive(false);
+
+  TransformExtension::Hide(root->transform());
+  EXPECT_FALSE(own->enabled());
+  EXPECT_FALSE(child->enabled());
+  EXPECT_TRUE(hidden->enabled());
+  child->SetEnabled(true);
+  TransformExtension::Blink(root->transform());
+  EXPECT_TRUE(own->enabled());
+  EXPECT_FALSE(child->enabled());
+  TransformExtension::Show(root->transform());
+  EXPECT_TRUE(own->enabled());
+  EXPECT_TRUE(child->enabled());
+}
+
+}  // namespace

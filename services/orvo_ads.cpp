@@ -55,7 +55,24 @@ bool AnyReady(const std::vector<std::string>& list, bool (AdSource::*ready)()) {
   return false;
 }
 
+void FillTotalSources() {
+  State& s = S();
+  s.totalSources.clear();
+  for (const auto* list : {&s.interstitialSources, &s.rewardedVideoSources}) {
+    for (const auto& name : *list) {
+      if (std::find(s.totalSources.begin(), s.totalSources.end(), name) == s.totalSources.end())
+        s.totalSources.push_back(name);
+    }
+  }
+}
+
 }  // namespace
+
+void OrvoAds::SetSourceLists(std::vector<std::string> interstitial, std::vector<std::string> rewarded) {
+  S().interstitialSources = std::move(interstitial);
+  S().rewardedVideoSources = std::move(rewarded);
+  FillTotalSources();
+}
 
 void OrvoAds::Initialize() {
   State& s = S();
@@ -88,13 +105,7 @@ void OrvoAds::Initialize() {
     s.rewardedVideoSources = {"max"};
   }
 
-  s.totalSources.clear();
-  for (const auto* list : {&s.interstitialSources, &s.rewardedVideoSources}) {
-    for (const auto& name : *list) {
-      if (std::find(s.totalSources.begin(), s.totalSources.end(), name) == s.totalSources.end())
-        s.totalSources.push_back(name);
-    }
-  }
+  FillTotalSources();
   for (const auto& name : s.totalSources) {
     if (auto source = FindSource(name)) source->Initialize();
   }

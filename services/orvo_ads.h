@@ -41,6 +41,9 @@ class OrvoAds {
   // resolved now; safe to call from any thread. Main thread.
   static Callback MainThreadWrapper(Callback callback);
 
+  // Replaces both lists and the set of all names (after Initialize); for tests and tools.
+  static void SetSourceLists(std::vector<std::string> interstitial, std::vector<std::string> rewarded);
+
   // State, for the host and tests.
   static const std::vector<std::string>& interstitialSources();
   static const std::vector<std::string>& rewardedVideoSources();

@@ -1,0 +1,94 @@
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/script/script_engine.h"
+#include "platform/script/script_registry.h"
+#include "platform/sdk/ad_mediation_sdk.h"
+#include "platform/sdk/game_analytics_sdk.h"
+#include "services/services_fixture.h"
+
+namespace Orvo::Testing {
+namespace {
+
+class NoModules : public Engine::ScriptLoader {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  std::string ReadFile(const std::string& path, std::string&) override {
+    throw Engine::IOError("no module " + path);
+  }
+};
+
+class ServicesBindingsTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    RegisterServicesBindings(registry);
+    Engine::ScriptEngineOptions options;
+    options.registry = &registry;
+    options.realtime = [this] { return world_.clock().Now(); };
+    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine->DeclareShape<void()>();
+  }
+  void TearDown() override {
+    OrvoAds::Reset();
+    OrvoAnalytics::Reset();  // releases script functions before the engine goes
+    engine.reset();
+    ServicesTest::TearDown();
+  }
+  template <class T>
+  T Eval(const std::string& code) {
+    return engine->Eval<T>(code, "test");
+  }
+  Engine::ScriptRegistry registry;
+  std::unique_ptr<Engine::ScriptEngine> engine;
+};
+
+TEST_F(ServicesBindingsTest, ScriptsQueueActionsAndReadTheQueueIds) {
+  CreateManager();
+  EXPECT_EQ(Eval<std::string>("var M = host.Orvo.MessageManager; [M.totalQueueCount, M.updateQueue, "
+                              "M.fixedUpdateQueue, M.lateUpdateQueue].join(',')"),
+            "3,0,1,2");
+  Eval<int>(
+      "var ran = []; M.AddActionToQueue(function () { ran.push('a'); }, 0);"
+      "M.AddActionToQueueWithDelayCycle(function () { ran.push('c'); }, 0, 1); 0");
+  Step(3);
+  EXPECT_EQ(Eval<std::string>("ran.join(',')"), "a,c");
+}
+
+TEST_F(ServicesBindingsTest, ThreeArgumentLogEventPicksTheFormByTheValue) {
+  Eval<int>(
+      "var A = host.OrvoAnalytics; var seen = [];"
+      "A.LogEventActionP3 = function (n, k, v) { seen.push(n + '|' + k + '|' + v); };"
+      "A.LogEvent('Down', 'fail', 1); A.LogEvent('Ads', 'RewardedVideo', 'Check'); A.LogEvent('One'); 0");
+  EXPECT_EQ(Eval<std::string>("seen.join(';')"), "Down|fail|1;Ads|RewardedVideo|Check");
+  std::vector<std::string> designs;
+  for (const auto& c : Engine::GameAnalyticsSdk::Calls("DesignEvent")) designs.push_back(c.args.at(0));
+  EXPECT_EQ(designs, (std::vector<std::string>{"Down:fail:1", "Ads:RewardedVideo:Check"}));
+}
+
+// The whole road from a script: the show returns true, the SDK reports the reward on its own
+// thread (fired from a foreign one), and the script's callback runs once, on the main thread.
+TEST_F(ServicesBindingsTest, ScriptRewardCallbackRunsOnceAfterAForeignThreadReward) {
+  CreateManager();
+  Engine::AdMediationSdk::FireSdkInitialized();
+  Engine::AdMediationSdk::Flush();
+  Engine::AdMediationSdk::SetReady(kRewardUnit, true);
+  EXPECT_TRUE(Eval<bool>("var rewards = 0; host.Orvo.OrvoAds.ShowRewardedVideo(function () { rewards++; })"));
+  std::thread foreign([] {
+    Engine::AdEventArgs args;
+    args.adUnitId = kRewardUnit;
+    Engine::AdMediationSdk::Fire(Engine::AdEvent::RewardedReceivedReward, args);
+  });
+  foreign.join();
+  EXPECT_EQ(Eval<int>("rewards"), 0);
+  Step();
+  EXPECT_EQ(Eval<int>("rewards"), 1);
+  Step(5);
+  EXPECT_EQ(Eval<int>("rewards"), 1);
+  EXPECT_TRUE(Eval<bool>("host.Orvo.OrvoAds.initialized && host.Orvo.OrvoAds.debugInEditor"));
+  EXPECT_EQ(Eval<std::string>("host.Orvo.MaxSource.instance.name"), "max");
+}
+
+}  // namespace
+}  // namespace Orvo::Testing

@@ -179,6 +179,26 @@ TEST_F(SnapshotAgentTest, PlaybackWalksAFrozenCopyAndGoesOnAfterAFailure) {
   EXPECT_EQ(agent_.mSnapshotsDic().size(), 52u);
 }
 
+TEST_F(SnapshotAgentTest, AnimatorSnapshotRestoresSpeedThenState) {
+  GameObject* actor = GameObject::Create("Actor");
+  auto* animator = actor->AddComponent<Engine::Animator>();
+  animator->states = {"Idle", "Walk"};
+  agent_.TakeSnapshot(actor, std::make_shared<AnimatorSnapshot>(animator));
+  animator->Play("Walk");
+  animator->speed = 2.5f;
+  animator->ClearPlayCalls();
+  agent_.RevertSnapshot();
+  EXPECT_EQ(animator->speed, 1.0f);
+  EXPECT_EQ(animator->CurrentStateName(0), "Idle");
+  ASSERT_EQ(animator->playCalls().size(), 1u);
+  EXPECT_EQ(animator->playCalls()[0].layer, Engine::Animator::kDefaultLayer);
+  // A destroyed animator is left alone.
+  Engine::Destroy(animator);
+  world_.Step();
+  agent_.RevertSnapshot();
+  EXPECT_EQ(world_.log().Count(Engine::LogType::Error), 0u);
+}
+
 TEST_F(SnapshotAgentTest, SplineMoveSnapshotPausesAMovingFollower) {
   GameObject* pathObject = GameObject::Create("Path");
   auto* path = pathObject->AddComponent<Engine::WaypointPath>();

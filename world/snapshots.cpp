@@ -54,6 +54,20 @@ void PositionSnapshot::Revert() {
   if (Engine::GameObject* go = Live(_go)) go->transform()->SetPosition(_position);
 }
 
+void AnimatorSnapshot::Record() {
+  if (Engine::Animator* animator = Live(_animator)) {
+    _animNameHash = animator->CurrentStateHash(0);
+    _speed = animator->speed;
+  }
+}
+
+void AnimatorSnapshot::Revert() {
+  if (Engine::Animator* animator = Live(_animator)) {
+    animator->speed = _speed;
+    animator->Play(_animNameHash);
+  }
+}
+
 void SplineMoveSnapshot::Revert() {
   if (Engine::PathFollower* follower = Live(_splineMove)) follower->Pause(0.0f);
 }

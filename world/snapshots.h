@@ -1,8 +1,10 @@
 // The snapshot kinds of the snapshot log that act on plain scene objects: destroy an object the
 // run created, restore an object's own active flag or world position, and pause a waypoint
-// follower. Tasks, the object-creating task and scripts enter them through the run.
+// follower, or an animator's state and speed. Tasks, the object-creating task and scripts enter them through
+// the run.
 #pragma once
 
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/math/vector3.h"
@@ -42,6 +44,20 @@ class PositionSnapshot : public SnapshotBase {
 
   Engine::Ref<Engine::GameObject> _go;
   Engine::Vector3 _position;
+};
+
+class AnimatorSnapshot : public SnapshotBase {
+ public:
+  explicit AnimatorSnapshot(Engine::Animator* animator) : _animator(animator) {}
+  GameLogic::ESnapType ESnapType() const override { return GameLogic::ESnapType::Animator; }
+  // Sets the speed back, then plays the recorded state (default layer and start time).
+  void Revert() override;
+  // The current state of layer 0 and the speed.
+  void Record() override;
+
+  Engine::Ref<Engine::Animator> _animator;
+  int _animNameHash = 0;
+  float _speed = 1.0f;
 };
 
 class SplineMoveSnapshot : public SnapshotBase {

@@ -45,7 +45,7 @@ void TruckRoad::Sort() {
   Engine::Transform* roadEnd = LiveOrNull(end);
   const Vector3 endPosition = roadEnd ? roadEnd->position() : Vector3();
   constexpr float kGone = std::numeric_limits<float>::infinity();
-  sortKeys_.clear();
+  sortKeys_.clear();  // keeps its capacity: no allocation once the road has held this many
   for (const auto& ref : trucks) {
     TruckControl* truck = LiveOrNull(ref);
     // Without an end there is nothing to measure: the live trucks keep their order.
@@ -54,8 +54,8 @@ void TruckRoad::Sort() {
                           : 0.0f;
     sortKeys_.emplace_back(key, ref);
   }
-  std::stable_sort(sortKeys_.begin(), sortKeys_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(sortKeys_.begin(), sortKeys_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < trucks.size(); ++i) trucks[i] = sortKeys_[i].second;
 }
 

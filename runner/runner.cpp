@@ -14,7 +14,12 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/physics/register_physics.h"
+#include "platform/render/renderer.h"
+#include "platform/waypoints/register_waypoints.h"
+#include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
+#include "world/register_world_trucks.h"
 
 namespace Runner {
 
@@ -80,6 +85,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformEngine(registry);
   RegisterRunner(registry);
+  Engine::RegisterPlatformPhysics(registry);
+  Engine::RegisterPlatformRender(registry);
+  Engine::RegisterPlatformWaypoints(registry);
+  RegisterWorldTrucks(registry);
+  RegisterSampleTruckDriver(registry);
   // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
 }
 

@@ -4,6 +4,7 @@
 // host; Delegate<R(A...)> is a typed script function the host can call.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/script/script_core.h"
 #include "platform/script/script_text.h"
 
@@ -35,6 +37,26 @@ template <class H>
 concept ScriptHandle = requires {
   typename ScriptHandleTraits<H>::Object;
 };
+
+// Engine objects cross as handles: the key is slot and generation, so a destroyed object's
+// handle keeps its identity and its old wrapper reports it destroyed.
+template <class T>
+struct ScriptHandleTraits<Ref<T>> {
+  using Object = T;
+  static uint64_t Key(const Ref<T>& h) { return (uint64_t(h.slot()) << 32) | h.generation(); }
+  static Ref<T> FromKey(uint64_t key) {
+    struct Identity {
+      uint32_t slot, generation;
+    };
+    static_assert(sizeof(Ref<T>) == sizeof(Identity) && std::is_trivially_copyable_v<Ref<T>>);
+    return std::bit_cast<Ref<T>>(Identity{uint32_t(key >> 32), uint32_t(key)});
+  }
+  static T* Resolve(const Ref<T>& h) { return h.Get(); }
+};
+
+// Pointers to engine objects are handles too, so they share one wrapper with the Ref form.
+template <class T>
+inline constexpr bool kIsEngineObject = std::is_base_of_v<Engine::Object, std::remove_const_t<T>>;
 
 template <class T, class Enable = void>
 struct ScriptTraits;
@@ -433,7 +455,7 @@ void PushObjectPointer(duk_context* ctx, T* p) {
 }  // namespace ScriptDetail
 
 template <class T>
-struct ScriptTraits<T*, std::enable_if_t<std::is_class_v<T>>> {
+struct ScriptTraits<T*, std::enable_if_t<std::is_class_v<T> && !kIsEngineObject<T>>> {
   using U = std::remove_const_t<T>;
   static T* Get(duk_context* ctx, duk_idx_t idx) {
     if (duk_is_null_or_undefined(ctx, idx)) return nullptr;
@@ -520,6 +542,18 @@ struct ScriptTraits<H> {
     return ScriptDetail::RegistryName(r, ScriptDetail::TypeId<T>(), "any") + " | null";
   }
   static std::string ShapeName() { return typeid(T).name(); }
+};
+
+// A pointer to an engine object: null for none and for a destroyed object passed in.
+template <class T>
+struct ScriptTraits<T*, std::enable_if_t<std::is_class_v<T> && kIsEngineObject<T>>> {
+  using U = std::remove_const_t<T>;
+  using Handle = ScriptTraits<Ref<U>>;
+  static T* Get(duk_context* ctx, duk_idx_t idx) { return Handle::Get(ctx, idx).Get(); }
+  static void Push(duk_context* ctx, T* v) { Handle::Push(ctx, Ref<U>(const_cast<U*>(v))); }
+  static int Match(duk_context* ctx, duk_idx_t idx) { return Handle::Match(ctx, idx); }
+  static std::string TsName(const ScriptRegistry& r) { return Handle::TsName(r); }
+  static std::string ShapeName() { return typeid(U).name(); }
 };
 
 // ---- arrays ----

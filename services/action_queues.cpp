@@ -3,9 +3,55 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/errors.h"
 #include "platform/engine/log.h"
 
 namespace Orvo {
+namespace {
+
+// The re-entrant locks this thread holds, innermost last; a thread holds few at once (a queue
+// action that posts to the other queues).
+constexpr int kMaxHeld = 16;
+thread_local const ReentrantLock* held[kMaxHeld];
+thread_local int heldCount = 0;
+
+bool Holds(const ReentrantLock* lock) {
+  for (int i = heldCount - 1; i >= 0; --i) {
+    if (held[i] == lock) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReentrantLock::lock() {
+  if (Holds(this)) {
+    ++depth_;
+    return;
+  }
+  if (heldCount >= kMaxHeld) throw Engine::InvalidOperationError("too many action-queue locks held at once");
+  // Noted before blocking: only this thread reads its list, so the lock's hold time stays short.
+  held[heldCount++] = this;
+  try {
+    mutex_.lock();
+  } catch (...) {
+    --heldCount;
+    throw;
+  }
+  depth_ = 1;
+}
+
+void ReentrantLock::unlock() {
+  if (--depth_ > 0) return;
+  mutex_.unlock();
+  for (int i = heldCount - 1; i >= 0; --i) {
+    if (held[i] == this) {
+      for (int j = i; j + 1 < heldCount; ++j) held[j] = held[j + 1];
+      --heldCount;
+      break;
+    }
+  }
+}
 
 ActionQueues::ActionQueues(DelayStarter startDelay) : startDelay_(std::move(startDelay)) {}
 
@@ -22,7 +68,7 @@ bool ActionQueues::Validate(const Action& action, int queueId) {
   return true;
 }
 
-bool ActionQueues::Append(int queueId, Action action) {
+bool ActionQueues::Append(int queueId, Action&& action) {
   Queue& queue = queues_[queueId];
   std::lock_guard lock(queue.mutex);
   if (closed()) return false;

@@ -12,6 +12,18 @@
 
 namespace Orvo {
 
+// A lock that its holder may take again (an action that posts to its own queue). The holder
+// is remembered per thread, so the common cross-thread post costs one plain mutex lock.
+class ReentrantLock {
+ public:
+  void lock();
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  int depth_ = 0;  // touched only by the holder
+};
+
 class ActionQueues {
  public:
   using Action = std::function<void()>;
@@ -41,12 +53,12 @@ class ActionQueues {
 
  private:
   struct Queue {
-    mutable std::recursive_mutex mutex;
+    mutable ReentrantLock mutex;
     std::deque<Action> actions;
   };
   static bool Validate(const Action& action, int queueId);
   // Appends under the queue's lock; false (and the action dropped) when closed.
-  bool Append(int queueId, Action action);
+  bool Append(int queueId, Action&& action);
 
   Queue queues_[kQueueCount];
   DelayStarter startDelay_;

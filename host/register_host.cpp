@@ -1,0 +1,22 @@
+#include "host/register_host.h"
+
+#include "host/init_manager.h"
+#include "host/javascript_launcher.h"
+#include "host/ts_bridge.h"
+#include "services/app_analytics_readiness.h"
+
+void RegisterHost(Engine::ComponentRegistry& registry) {
+  registry.Register<Template::InitManager>("Template.InitManager")
+      .Field("DebugScript", &Template::InitManager::DebugScript)
+      .Field("DebuggerPort", &Template::InitManager::DebuggerPort);
+  registry.Register<GameLogic::TSBridge>("GameLogic.TSBridge");
+  registry.Register<Template::JavaScriptLauncher>("Template.JavaScriptLauncher")
+      .Field("WaitForDebugger", &Template::JavaScriptLauncher::WaitForDebugger)
+      .Field("DebuggerPort", &Template::JavaScriptLauncher::DebuggerPort)
+      .Field("DebuggerRoot", &Template::JavaScriptLauncher::DebuggerRoot);
+  // The analytics facade asks the boot component, so a scene without one reads as not ready.
+  AppAnalyticsReadiness::SetReader([] {
+    Template::InitManager* boot = Template::InitManager::Instance();
+    return boot != nullptr && boot->FAInit();
+  });
+}

@@ -4,4 +4,10 @@
 
 #include "platform/engine/component_registry.h"
 
+namespace Engine {
+class ScriptRegistry;
+}
+
 void RegisterWorldTrucks(Engine::ComponentRegistry& registry);
+// Their script-visible members, with the movement package's follower, tween and path.
+void RegisterWorldTrucksBindings(Engine::ScriptRegistry& registry);

@@ -1,0 +1,9 @@
+// Script bindings of the vector helpers (host.Vector2Extension, host.Vector3Extension) and of
+// the colliders their nearest-collider forms take.
+#pragma once
+
+namespace Engine {
+class ScriptRegistry;
+}
+
+void RegisterCoreVectorBindings(Engine::ScriptRegistry& registry);

@@ -19,6 +19,7 @@
 #include "platform/waypoints/register_waypoints.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
+#include "world/register_world_runs.h"
 #include "world/register_world_trucks.h"
 
 namespace Runner {
@@ -89,6 +90,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformRender(registry);
   Engine::RegisterPlatformWaypoints(registry);
   RegisterWorldTrucks(registry);
+  RegisterWorldRuns(registry);
   RegisterSampleTruckDriver(registry);
   // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
 }

@@ -35,6 +35,7 @@ void AssetClass(Engine::ScriptRegistry& registry, const std::string& path) {
 void RegisterBoot(Engine::ScriptRegistry& registry) {
   using Template::InitManager;
   registry.Class<InitManager>("Template.InitManager")
+      .Base<Engine::Component>()
       .StaticProperty("Instance", [] { return InitManager::Instance(); })
       .StaticField("jsFilePath", &InitManager::jsFilePath)
       .Field("DebugScript", &InitManager::DebugScript)
@@ -83,6 +84,7 @@ void RegisterLoaderAndLauncher(Engine::ScriptRegistry& registry) {
       .Method("Close", [](JavaScriptLoader* loader) { loader->Close(); });
 
   registry.Class<JavaScriptLauncher>("Template.JavaScriptLauncher")
+      .Base<Engine::Component>()
       .StaticProperty("inst", [] { return JavaScriptLauncher::inst(); })
       .Property("loader", [](JavaScriptLauncher* launcher) { return launcher->loader(); })
       .Field("WaitForDebugger", &JavaScriptLauncher::WaitForDebugger)
@@ -187,6 +189,7 @@ void RegisterBridge(Engine::ScriptRegistry& registry) {
 
   const ScriptNames nameValue{"name", "value"};
   registry.Class<TSBridge>("GameLogic.TSBridge")
+      .Base<Engine::Component>()
       .StaticField("ActionInt", &TSBridge::ActionInt)
       .StaticField("ActionFloat", &TSBridge::ActionFloat)
       .StaticField("ActionString", &TSBridge::ActionString)

@@ -54,22 +54,23 @@ const std::shared_ptr<const Engine::TaskFieldTable>& ObjectParamFields() {
 
 template <class Base>
 GameLogic::Behavior* BTTaskBase<Base>::Behavior() {
-  if (Live(_behavior) == nullptr) {
-    Engine::GameObject* owner = this->gameObject();
-    _behavior = owner != nullptr ? owner->GetComponent<GameLogic::Behavior>() : nullptr;
-    if (!_behavior) Engine::Log::Error("错误,缺少Behavior组件");
-  }
-  return Live(_behavior);
+  // One handle resolve on the common path: tasks ask for their run on every step.
+  if (GameLogic::Behavior* kept = Live(_behavior)) return kept;
+  Engine::GameObject* owner = this->gameObject();
+  _behavior = owner != nullptr ? owner->GetComponent<GameLogic::Behavior>() : nullptr;
+  GameLogic::Behavior* found = Live(_behavior);
+  if (found == nullptr) Engine::Log::Error("错误,缺少Behavior组件");
+  return found;
 }
 
 template <class Base>
 GameLogic::BehaviorNode* BTTaskBase<Base>::BehaviorNode() {
-  if (Live(_behaviorNode) == nullptr) {
-    Engine::GameObject* owner = this->gameObject();
-    _behaviorNode = owner != nullptr ? owner->GetComponentInParent<GameLogic::BehaviorNode>(true) : nullptr;
-    if (!_behaviorNode) Engine::Log::Error("错误,缺少BehaviorNode组件");
-  }
-  return Live(_behaviorNode);
+  if (GameLogic::BehaviorNode* kept = Live(_behaviorNode)) return kept;
+  Engine::GameObject* owner = this->gameObject();
+  _behaviorNode = owner != nullptr ? owner->GetComponentInParent<GameLogic::BehaviorNode>(true) : nullptr;
+  GameLogic::BehaviorNode* found = Live(_behaviorNode);
+  if (found == nullptr) Engine::Log::Error("错误,缺少BehaviorNode组件");
+  return found;
 }
 
 template <class Base>

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/errors.h"
+#include "platform/script/script_engine.h"
+#include "platform/script/script_registry.h"
+#include "world/move_action.h"
+#include "world/placeholder_manager.h"
+#include "world/snapshot_base.h"
+#include "world/world_tasks_fixture.h"
+
+namespace {
+
+class NoModules : public Engine::ScriptLoader {
+ public:
+  bool FileExists(const std::string&) override { return false; }
+  std::string ReadFile(const std::string& path, std::string&) override {
+    throw Engine::IOError("no module " + path);
+  }
+};
+
+class WorldTasksBindingsTest : public WorldTasksTest {
+ protected:
+  void SetUp() override {
+    // The few engine and run classes these bindings build on, in a registry of this test's own.
+    registry.Record<Engine::Vector3>("Engine.Vector3")
+        .Field("x", &Engine::Vector3::x)
+        .Field("y", &Engine::Vector3::y)
+        .Field("z", &Engine::Vector3::z)
+        .Constructor<float, float, float>();
+    registry.Class<Engine::Object>("Engine.Object").Property("name", [](Engine::Object* o) {
+      return o->name();
+    });
+    registry.Class<Engine::GameObject>("Engine.GameObject")
+        .Base<Engine::Object>()
+        .StaticMethod("Find", [](std::string path) { return Engine::GameObject::Find(path); })
+        .Method("GetComponent",
+                [](Engine::GameObject* g, std::string type) { return g->GetComponent(type); });
+    registry.Class<Engine::Component>("Engine.Component").Base<Engine::Object>();
+    registry.Class<GameLogic::SnapshotBase>("GameLogic.SnapshotBase")
+        .Method("Revert", [](GameLogic::SnapshotBase* s) { s->Revert(); });
+    registry.Class<GameLogic::BTActionBase>("GameLogic.BTActionBase");
+    RegisterWorldTasksBindings(registry);
+    Engine::ScriptEngineOptions options;
+    options.registry = &registry;
+    options.realtime = [this] { return world.clock().Now(); };
+    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+  }
+  void TearDown() override { engine.reset(); }
+  template <class T>
+  T Eval(const std::string& code) {
+    return engine->Eval<T>(code, "test");
+  }
+
+  Engine::ScriptRegistry registry;
+  std::unique_ptr<Engine::ScriptEngine> engine;
+};
+
+TEST_F(WorldTasksBindingsTest, ScriptsDriveTheMoverAndItsHandler) {
+  auto* driver = Actor("Driver", Engine::Vector3(0, 0, 0));
+  world.Step();
+  EXPECT_EQ(Eval<double>("var m = host.Engine.GameObject.Find('Driver').GetComponent('GameLogic.NavMove');"
+                         "m.ChangeSpeed(3); m.ChangeSpeedMul(2); m.Speed"),
+            6.0);
+  Eval<int>("var ended = 0; m.SetDestination(new host.Engine.Vector3(2, 0, 0), function () { ended++; }); 0");
+  world.Step(30, 0.05);
+  EXPECT_EQ(Eval<int>("ended"), 1);
+  EXPECT_NEAR(driver->transform()->position().x, 2.0f, 0.1f);
+  EXPECT_EQ(Eval<int>("new host.GameLogic.NavMoveSnapshot(m).Revert(); 1"), 1);
+}
+
+TEST_F(WorldTasksBindingsTest, ScriptsReachTheManagersAndTaskFields) {
+  Actor("Driver", Engine::Vector3(), false);
+  EXPECT_EQ(Eval<int>("var p = host.GameLogic.PlaceholderManager.GetInstance();"
+                      "var d = host.Engine.GameObject.Find('Driver');"
+                      "p.Place('Gas', 2, 'Pump_0', d); p.GetAreaPlaceCount('Gas', 2)"),
+            1);
+  EXPECT_EQ(Eval<std::string>("p.Get('Gas', 2, 'Pump_0').name"), "Driver");
+  EXPECT_EQ(Eval<int>("p.Get('Gas', 2, 'Pump_1') === null ? 1 : 0"), 1);
+  EXPECT_DOUBLE_EQ(Eval<double>("var c = host.GameLogic.CircleManager.GetInstance(); c.GlobalSpeed = 2;"
+                                "c.GetCircleSpeed(host.GameLogic.ECircleType.Actor)"),
+                   2.0);
+  EXPECT_DOUBLE_EQ(Eval<double>("var a = new host.GameLogic.MoveAction(); a.MoveSpeed = 7; a.MoveSpeed"),
+                   7.0);
+  EXPECT_EQ(Eval<std::string>("a.MoveStartAnimName"), "Walk");
+  EXPECT_EQ(Eval<int>("a.EPathFindingType = host.GameLogic.EPathFindingType.Navmesh; a.EPathFindingType"), 1);
+}
+
+}  // namespace

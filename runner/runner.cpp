@@ -14,11 +14,17 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "host/register_host.h"
+#include "persistence/persistence_bindings.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
+#include "platform/script/engine_bindings.h"
+#include "platform/script/script_registry.h"
+#include "platform/sdk/sdk_stand_ins.h"
 #include "platform/waypoints/register_waypoints.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
+#include "services/register_services.h"
 #include "world/register_world_runs.h"
 #include "world/register_world_trucks.h"
 
@@ -92,7 +98,15 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterSampleTruckDriver(registry);
+  RegisterHost(registry);
   // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
+}
+
+void RegisterAllBindings(Engine::ScriptRegistry& registry) {
+  Engine::RegisterEngineBindings(registry);
+  RegisterPersistenceBindings(registry);
+  RegisterServicesBindings(registry);
+  RegisterHostBindings(registry);
 }
 
 int Run(const RunOptions& options) {
@@ -112,6 +126,9 @@ int Run(const RunOptions& options) {
   if (options.seed) Random::InitState(*options.seed);
   Time::SetTimeScale(options.timeScale);
   RegisterAllComponents(ComponentRegistry::Instance());
+  ScriptRegistry::Global().Clear();
+  RegisterAllBindings(ScriptRegistry::Global());
+  ResetSdkStandIns();
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;

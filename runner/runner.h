@@ -11,6 +11,7 @@
 
 namespace Engine {
 class ComponentRegistry;
+class ScriptRegistry;
 }
 
 namespace Runner {
@@ -32,6 +33,8 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args);
 
 // Registers every library's components; later libraries add their Register... call here.
 void RegisterAllComponents(Engine::ComponentRegistry& registry);
+// Registers every library's script-visible members; the boot's script engines read them.
+void RegisterAllBindings(Engine::ScriptRegistry& registry);
 
 // One run: the exit code of Application::Quit, or 0 after the last frame; 1 when the game
 // folder cannot be booted (logged). Saves the preferences on the way out.

@@ -258,10 +258,11 @@ TEST_F(BehaviorTest, NoTaskOfAnEndedRunTicksAgainInThatFrame) {
                   {"task": "Test.Step", "fields": {"Id": "after"}})"));
   Calls calls;
   Behavior* run = node_->CreateBehavior(tree, w_.Info(), [&] { ++calls.finished; });
+  Engine::Ref<Behavior> runRef(run);
   w_.Step();
   EXPECT_EQ(calls.finished, 1);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"a:start", "a:update", "a:end"}));
-  EXPECT_TRUE(run->_isFinished);
+  EXPECT_FALSE(runRef);  // ended and destroyed with the frame
   w_.Step();
   EXPECT_EQ(RunCount(), 0);
   EXPECT_EQ(Journal().size(), 3u);
@@ -352,6 +353,7 @@ TEST_F(BehaviorTest, SubRunLeavesTheSharedLogToItsRoot) {
   Behavior* sub = GameObject::Create("Sub")->AddComponent<Behavior>();
   sub->SubInit(root, RunsWorldTree(), info);
   GameObject* made = GameObject::Create("Made");
+  Engine::Ref<GameObject> madeRef(made);
   sub->Record(made, std::make_shared<DestroySnapshot>(made));
   w_.Step();
   truck->transform()->SetPosition({4, 0, 0});
@@ -360,7 +362,7 @@ TEST_F(BehaviorTest, SubRunLeavesTheSharedLogToItsRoot) {
   EXPECT_EQ(root->SnapshotAgent->mSnapshotsDic().size(), 2u);
   root->Finish(true);
   w_.Step();
-  EXPECT_FALSE(Engine::Ref<GameObject>(made));
+  EXPECT_FALSE(madeRef);
   EXPECT_EQ(truck->transform()->position(), Vector3(0, 0, 0));
 }
 
@@ -374,12 +376,13 @@ TEST_F(BehaviorTest, ASubRunWhoseParentIsGonePlaysTheSharedLogBack) {
   sub->Record(made, std::make_shared<DestroySnapshot>(made));
   root->Cancel(false);  // its log is played back and cleared already
   made = GameObject::Create("Made2");
+  Engine::Ref<GameObject> madeRef(made);
   sub->Record(made, std::make_shared<DestroySnapshot>(made));
   w_.Step();  // the root's object is gone; the log lives on with the sub-run
   EXPECT_FALSE(sub->IsSubBehavior());
   sub->Finish(true);
   w_.Step();
-  EXPECT_FALSE(Engine::Ref<GameObject>(made));
+  EXPECT_FALSE(madeRef);
 }
 
 TEST_F(BehaviorTest, RootStopsAtAParentCycle) {

@@ -158,12 +158,14 @@ TEST_F(TaskBaseTest, ActionForcedEndFailsWithPlaybackOnceEvenAfterARestart) {
   EXPECT_TRUE(task->_isForceFinished);
   // The task keeps its flag across a restart: its second forced end does nothing at all (no
   // repeated-end line either).
+  // The failed run's object is destroyed with this frame, so the second end comes before it.
   run_->Restart(info_, false);
-  w_.Step(2);
   w_.world().log().Clear();
   task->ForceFinish();
   EXPECT_EQ(failed_, 1);
   EXPECT_EQ(w_.world().log().Count(LogType::Error), 0u);
+  w_.Step(2);
+  EXPECT_EQ(failed_, 1);
 }
 
 TEST_F(TaskBaseTest, ConditionalForcedEndFinishesWithPlayback) {

@@ -70,6 +70,7 @@ TEST_F(SnapshotAgentTest, DroppedSnapshotsAreNeverRecorded) {
 
 TEST_F(SnapshotAgentTest, DestroyAndActiveShareAKindSoOnlyTheFirstStays) {
   GameObject* made = GameObject::Create("Made");
+  Engine::Ref<GameObject> madeRef(made);
   agent_.TakeSnapshot(made, std::make_shared<DestroySnapshot>(made));
   auto active = std::make_shared<ActiveSnapshot>(made);
   EXPECT_FALSE(agent_.NeedRecord(made, active.get()));
@@ -77,7 +78,7 @@ TEST_F(SnapshotAgentTest, DestroyAndActiveShareAKindSoOnlyTheFirstStays) {
   ASSERT_EQ(agent_.mSnapshotsDic()[0].snapshots.size(), 1u);
   agent_.RevertSnapshot();
   world_.Step();
-  EXPECT_FALSE(Engine::Ref<GameObject>(made));
+  EXPECT_FALSE(madeRef);
 }
 
 TEST_F(SnapshotAgentTest, ActiveAndPositionBothPlayBackPositionFirst) {
@@ -136,16 +137,18 @@ TEST_F(SnapshotAgentTest, KeyAndTargetMayDiffer) {
 TEST_F(SnapshotAgentTest, DestroyedObjectsAreSkippedAndNeverFailPlayback) {
   GameObject* gone = GameObject::Create("Gone");
   GameObject* stays = GameObject::Create("Stays");
+  Engine::Ref<GameObject> goneRef(gone), staysRef(stays);
   agent_.TakeSnapshot(gone, std::make_shared<PositionSnapshot>(gone));
   agent_.TakeSnapshot(gone, std::make_shared<ActiveSnapshot>(gone));
   agent_.TakeSnapshot(stays, std::make_shared<DestroySnapshot>(stays));
   Engine::Destroy(gone);
   world_.Step();
-  EXPECT_FALSE(agent_.NeedRecord(gone, std::make_shared<DestroySnapshot>(gone).get()));
-  agent_.TakeSnapshot(gone, std::make_shared<DestroySnapshot>(gone));
+  // Once the frame has freed it, callers only reach the object through its handle.
+  EXPECT_FALSE(agent_.NeedRecord(goneRef.Get(), std::make_shared<DestroySnapshot>(goneRef.Get()).get()));
+  agent_.TakeSnapshot(goneRef.Get(), std::make_shared<DestroySnapshot>(goneRef.Get()));
   agent_.RevertSnapshot();
   world_.Step();
-  EXPECT_FALSE(Engine::Ref<GameObject>(stays));
+  EXPECT_FALSE(staysRef);
   EXPECT_EQ(world_.log().Count(Engine::LogType::Error), 0u);
 }
 

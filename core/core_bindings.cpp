@@ -1,0 +1,451 @@
+// The script-visible members of the core framework. The typed observable and persistent values
+// are bound by their concrete class names; each typed class also carries the by-name registry
+// of its value type. A script function observes under its own identity, so removing the same
+// function finds it again.
+#include "core/core_bindings.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/base_manager.h"
+#include "core/engine_object_extension.h"
+#include "core/observable_properties.h"
+#include "core/persistent_properties.h"
+#include "core/scene_object_util.h"
+#include "core/string_extension.h"
+#include "core/timer.h"
+#include "core/vector2_extension.h"
+#include "core/vector3_extension.h"
+#include "persistence/script_value_traits.h"
+#include "platform/assets/asset_types.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/script/script_registry.h"
+
+using Engine::Defaults;
+using Engine::Delegate;
+using Engine::ScriptNames;
+using Engine::ScriptValue;
+using Text = std::string;
+
+namespace {
+
+// The observer id of a script function: kept on the function itself, so every engine and
+// every property sees the same function under the same id.
+Orvo::ObserverId ObserverIdOf(const ScriptValue& fn) {
+  static uint64_t next = 1;
+  duk_context* ctx = fn.Context();
+  if (ctx == nullptr || !fn.IsFunction()) throw Engine::ArgumentError("an observer must be a function");
+  fn.Push(ctx);
+  duk_get_prop_literal(ctx, -1, DUK_HIDDEN_SYMBOL("observerId"));
+  uint64_t id = duk_is_number(ctx, -1) ? static_cast<uint64_t>(duk_get_number(ctx, -1)) : 0;
+  duk_pop(ctx);
+  if (id == 0) {
+    id = next++;
+    duk_push_number(ctx, static_cast<double>(id));
+    duk_put_prop_literal(ctx, -2, DUK_HIDDEN_SYMBOL("observerId"));
+  }
+  duk_pop(ctx);
+  return Orvo::ObserverId{id};
+}
+
+template <class T>
+std::function<void(const T&)> ObserverOf(const ScriptValue& fn) {
+  return [d = Delegate<void(T)>(fn)](const T& value) { d(value); };
+}
+
+// Instance members of a typed property class P; the persistent classes inherit them.
+template <class P, class Builder>
+void BindPropertyMembers(Builder& b) {
+  using T = typename P::ValueType;
+  using Base = Orvo::ObservableProperty<T>;
+  b.Property("Name", [](P* p) { return p->Name; })
+      .Property(
+          "Value", [](P* p) -> T { return p->Value(); }, [](P* p, T v) { p->Value(std::move(v)); })
+      .Method(
+          "Equals", [](P* p, T other) { return p->Equals(other); }, ScriptNames{"other"})
+      .Method(
+          "Equals", [](P* p, P* other) { return p->Equals(static_cast<const Base*>(other)); },
+          ScriptNames{"obj"})
+      .Method(
+          "Equals", [](P*, ScriptValue) { return false; }, ScriptNames{"obj"})
+      .Method("GetHashCode", [](P* p) { return p->GetHashCode(); })
+      .Method(
+          "AddObserver", [](P* p, ScriptValue fn) { p->AddObserver(ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          ScriptNames{"observer"})
+      .Method(
+          "RemoveObserver", [](P* p, ScriptValue fn) { p->RemoveObserver(ObserverIdOf(fn)); },
+          ScriptNames{"observer"})
+      .Method("RemoveAllObservers", [](P* p) { p->RemoveAllObservers(); });
+}
+
+// The by-name registry of the value type. Script classes do not inherit statics, so each
+// class carries it.
+template <class Typed, class Builder>
+void BindRegistry(Builder& b) {
+  using T = typename Typed::ValueType;
+  using Base = Orvo::ObservableProperty<T>;
+  const ScriptNames name{"name"};
+  b.StaticMethod(
+       "IsRegistered", [](Text n) { return Base::IsRegistered(n); }, name)
+      .StaticMethod(
+          "Register", [](Text n, std::shared_ptr<Typed> p) { return Base::Register(n, std::move(p)); },
+          ScriptNames{"name", "property"})
+      .StaticMethod(
+          "Unregister", [](Text n) { return Base::Unregister(n); }, name)
+      .StaticMethod("UnregisterAll", [] { Base::UnregisterAll(); })
+      .StaticMethod(
+          "GetGlobal", [](Text n) { return std::dynamic_pointer_cast<Typed>(Base::GetGlobal(n)); }, name)
+      .StaticMethod(
+          "GetValue", [](Text n) { return Base::GetValue(n); }, name)
+      .StaticMethod(
+          "SetValue", [](Text n, T v) { return Base::SetValue(n, std::move(v)); },
+          ScriptNames{"name", "value"})
+      .StaticMethod(
+          "AddObserver",
+          [](Text n, ScriptValue fn) { return Base::AddObserver(n, ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          ScriptNames{"name", "observer"})
+      .StaticMethod(
+          "RemoveObserver", [](Text n, ScriptValue fn) { return Base::RemoveObserver(n, ObserverIdOf(fn)); },
+          ScriptNames{"name", "observer"})
+      .StaticMethod(
+          "RemoveAllObservers", [](Text n) { return Base::RemoveAllObservers(n); }, name);
+}
+
+// new host.Orvo.IntObservableProperty(value, name, global).
+template <class P>
+void BindObservable(Engine::ScriptRegistry& r, const std::string& name,
+                    typename P::ValueType zero = typename P::ValueType{}) {
+  using T = typename P::ValueType;
+  auto b = r.Class<P>("Orvo." + name);
+  b.Factory([](T value, Text n, bool global) { return P::Create(std::move(value), std::move(n), global); },
+            ScriptNames{"value", "name", "global"}, Defaults(std::move(zero), Text(), false));
+  BindPropertyMembers<P>(b);
+  BindRegistry<P>(b);
+}
+
+// new host.Orvo.IntPersistentProperty(name, defaultValue, global).
+template <class P, class Typed>
+void BindPersistent(Engine::ScriptRegistry& r, const std::string& name,
+                    typename P::ValueType zero = typename P::ValueType{}) {
+  using T = typename P::ValueType;
+  auto b = r.Class<P>("Orvo." + name);
+  b.template Base<Typed>().Factory(
+      [](Text n, T value, bool global) { return P::Create(std::move(n), std::move(value), global); },
+      ScriptNames{"name", "defaultValue", "global"}, Defaults(std::move(zero), false));
+  BindRegistry<Typed>(b);
+}
+
+void RegisterProperties(Engine::ScriptRegistry& r) {
+  using namespace Orvo;
+  // Sprites are opaque to scripts; they only travel between properties and the host.
+  r.Class<Engine::Sprite>("Engine.Sprite");
+  const std::optional<std::string> emptyText = std::string();
+  BindObservable<BoolObservableProperty>(r, "BoolObservableProperty");
+  BindObservable<IntObservableProperty>(r, "IntObservableProperty");
+  BindObservable<LongObservableProperty>(r, "LongObservableProperty");
+  BindObservable<FloatObservableProperty>(r, "FloatObservableProperty");
+  BindObservable<DoubleObservableProperty>(r, "DoubleObservableProperty");
+  BindObservable<StringObservableProperty>(r, "StringObservableProperty", emptyText);
+  BindObservable<SpriteObservableProperty>(r, "SpriteObservableProperty");
+  BindObservable<DateTimeObservableProperty>(r, "DateTimeObservableProperty");
+  BindObservable<TimeSpanObservableProperty>(r, "TimeSpanObservableProperty");
+  BindObservable<Vector2ObservableProperty>(r, "Vector2ObservableProperty");
+  BindObservable<Vector3ObservableProperty>(r, "Vector3ObservableProperty");
+  BindObservable<Vector4ObservableProperty>(r, "Vector4ObservableProperty");
+  BindObservable<QuaternionObservableProperty>(r, "QuaternionObservableProperty");
+  BindObservable<ColorObservableProperty>(r, "ColorObservableProperty");
+  BindObservable<Color32ObservableProperty>(r, "Color32ObservableProperty");
+  BindObservable<RectObservableProperty>(r, "RectObservableProperty");
+  BindObservable<RectIntObservableProperty>(r, "RectIntObservableProperty");
+  BindObservable<BoundsObservableProperty>(r, "BoundsObservableProperty");
+  BindObservable<BoundsIntObservableProperty>(r, "BoundsIntObservableProperty");
+  BindObservable<Vector2IntObservableProperty>(r, "Vector2IntObservableProperty");
+  BindObservable<Vector3IntObservableProperty>(r, "Vector3IntObservableProperty");
+  BindObservable<RangeIntObservableProperty>(r, "RangeIntObservableProperty");
+
+  BindPersistent<BoolPersistentProperty, BoolObservableProperty>(r, "BoolPersistentProperty");
+  BindPersistent<IntPersistentProperty, IntObservableProperty>(r, "IntPersistentProperty");
+  BindPersistent<LongPersistentProperty, LongObservableProperty>(r, "LongPersistentProperty");
+  BindPersistent<FloatPersistentProperty, FloatObservableProperty>(r, "FloatPersistentProperty");
+  BindPersistent<DoublePersistentProperty, DoubleObservableProperty>(r, "DoublePersistentProperty");
+  BindPersistent<StringPersistentProperty, StringObservableProperty>(r, "StringPersistentProperty",
+                                                                     emptyText);
+  BindPersistent<DateTimePersistentProperty, DateTimeObservableProperty>(r, "DateTimePersistentProperty");
+  BindPersistent<TimeSpanPersistentProperty, TimeSpanObservableProperty>(r, "TimeSpanPersistentProperty");
+  BindPersistent<Vector2PersistentProperty, Vector2ObservableProperty>(r, "Vector2PersistentProperty");
+  BindPersistent<Vector3PersistentProperty, Vector3ObservableProperty>(r, "Vector3PersistentProperty");
+  BindPersistent<ColorPersistentProperty, ColorObservableProperty>(r, "ColorPersistentProperty");
+  BindPersistent<RectPersistentProperty, RectObservableProperty>(r, "RectPersistentProperty");
+  BindPersistent<BoundsPersistentProperty, BoundsObservableProperty>(r, "BoundsPersistentProperty");
+}
+
+void RegisterTimers(Engine::ScriptRegistry& r) {
+  using Template::Timer;
+  using Callback = Timer::Callback;
+  using Update = Timer::UpdateCallback;
+  using Handle = std::shared_ptr<Timer>;
+  r.Class<Timer>("Template.Timer")
+      .StaticMethod(
+          "Register",
+          [](float duration, Callback onComplete, Update onUpdate, bool isLooped, bool useRealTime,
+             Engine::Component* owner, float startingValue) {
+            return Timer::Register(duration, std::move(onComplete), std::move(onUpdate), isLooped,
+                                   useRealTime, owner, startingValue);
+          },
+          ScriptNames{"duration", "onComplete", "onUpdate", "isLooped", "useRealTime", "autoDestroyOwner",
+                      "startingValue"},
+          Defaults(Update(), false, false, static_cast<Engine::Component*>(nullptr), 0.0f))
+      .StaticMethod(
+          "Cancel", [](Handle t) { Timer::Cancel(t); }, ScriptNames{"timer"})
+      .StaticMethod(
+          "Pause", [](Handle t) { Timer::Pause(t); }, ScriptNames{"timer"})
+      .StaticMethod(
+          "Resume", [](Handle t) { Timer::Resume(t); }, ScriptNames{"timer"})
+      .StaticMethod("CancelAllRegisteredTimers", [] { Timer::CancelAllRegisteredTimers(); })
+      .Field("duration", &Timer::duration)
+      .Field("isLooped", &Timer::isLooped)
+      .Field("timeScale", &Timer::timeScale)
+      .Property("isCompleted", &Timer::isCompleted)
+      .Property("usesRealTime", &Timer::usesRealTime)
+      .Property("isPaused", &Timer::isPaused)
+      .Property("isCancelled", &Timer::isCancelled)
+      .Property("isDone", &Timer::isDone)
+      .Method(
+          "Cancel", [](Timer* t, bool complete) { t->Cancel(complete); }, ScriptNames{"complete"},
+          Defaults(false))
+      .Method("SkipCurrentLoop", &Timer::SkipCurrentLoop)
+      .Method("Pause", [](Timer* t) { t->Pause(); })
+      .Method("Resume", [](Timer* t) { t->Resume(); })
+      .Method("GetTimeElapsed", &Timer::GetTimeElapsed)
+      .Method("GetTimeRemaining", &Timer::GetTimeRemaining)
+      .Method("GetRatioComplete", &Timer::GetRatioComplete)
+      .Method("GetRatioRemaining", &Timer::GetRatioRemaining);
+
+  r.Class<Template::TimerExtensions>("Template.TimerExtensions")
+      .StaticMethod(
+          "AttachTimer",
+          [](Engine::Component* behaviour, float duration, Callback onComplete, Update onUpdate,
+             bool isLooped, bool useRealTime) {
+            if (behaviour == nullptr) throw Engine::ArgumentError("AttachTimer needs a live component");
+            Template::TimerExtensions::AttachTimer(behaviour, duration, std::move(onComplete),
+                                                   std::move(onUpdate), isLooped, useRealTime);
+          },
+          ScriptNames{"behaviour", "duration", "onComplete", "onUpdate", "isLooped", "useRealTime"},
+          Defaults(Update(), false, false));
+}
+
+// Try-style conversion for scripts: the script passes the starting value and gets
+// {result, to} back; on failure `to` is the starting value. A script value carries no C++
+// type, so each target type has its own name.
+template <class T, class B>
+void TryConversion(B& b, const std::string& name, bool (*convert)(const StringExtension::Text&, T&),
+                   T zero = T{}) {
+  b.StaticMethod(
+      name,
+      [convert](StringExtension::Text from, T start, T& to) {
+        to = std::move(start);
+        return convert(from, to);
+      },
+      ScriptNames{"from", "to", "to"}, Defaults(std::move(zero)));
+}
+
+void RegisterStrings(Engine::ScriptRegistry& r) {
+  using S = StringExtension;
+  using Engine::Color;
+  using Engine::DateTime;
+  using Engine::TimeSpan;
+  using Engine::Vector2;
+  using Engine::Vector3;
+  auto b = r.Class<S>("StringExtension");
+  TryConversion<bool>(b, "ConvertToBool", &S::ConvertTo);
+  TryConversion<int32_t>(b, "ConvertToInt", &S::ConvertTo);
+  TryConversion<float>(b, "ConvertToFloat", &S::ConvertTo);
+  TryConversion<int64_t>(b, "ConvertToLong", &S::ConvertTo);
+  TryConversion<double>(b, "ConvertToDouble", &S::ConvertTo);
+  TryConversion<Color>(b, "ConvertToColor", &S::ConvertTo, Color(0, 0, 0, 0));
+  TryConversion<Vector2>(b, "ConvertToVector2", &S::ConvertTo);
+  TryConversion<Vector3>(b, "ConvertToVector3", &S::ConvertTo);
+  TryConversion<DateTime>(b, "ConvertToDateTime", &S::ConvertTo);
+  TryConversion<TimeSpan>(b, "ConvertToTimeSpan", &S::ConvertTo);
+  TryConversion<Color>(b, "HexConvertTo", &S::HexConvertTo, Color(0, 0, 0, 0));
+
+  const ScriptNames names{"from", "fallback"};
+  b.StaticMethod("ToBool", &S::ToBool, names, Defaults(false))
+      .StaticMethod("ToInt", &S::ToInt, names, Defaults(int32_t{0}))
+      .StaticMethod("ToFloat", &S::ToFloat, names, Defaults(0.0f))
+      .StaticMethod("ToLong", &S::ToLong, names, Defaults(int64_t{0}))
+      .StaticMethod("ToDouble", &S::ToDouble, names, Defaults(0.0))
+      .StaticMethod("ToColor", &S::ToColor, names, Defaults(Color(0, 0, 0, 0)))
+      .StaticMethod("ToVector2", &S::ToVector2, names, Defaults(Vector2()))
+      .StaticMethod("ToVector3", &S::ToVector3, names, Defaults(Vector3()))
+      .StaticMethod("ToDateTime", &S::ToDateTime, names, Defaults(DateTime()))
+      .StaticMethod("ToTimeSpan", &S::ToTimeSpan, names, Defaults(TimeSpan()))
+      .StaticMethod(
+          "RemoveSceneObjectCloneString", [](Text from) { return S::RemoveSceneObjectCloneString(from); },
+          ScriptNames{"from"})
+      .StaticMethod(
+          "AddColorTag", [](Text text, std::optional<Text> color) { return S::AddColorTag(text, color); },
+          ScriptNames{"text", "colorName"});
+}
+
+void RegisterScene(Engine::ScriptRegistry& r) {
+  r.Class<Template::SceneObjectUtil>("Template.SceneObjectUtil")
+      .Constructor<>()
+      .StaticMethod(
+          "FindSceneObject", [](Text path) { return Template::SceneObjectUtil::FindSceneObject(path); },
+          ScriptNames{"path"});
+  r.Class<Template::EngineObjectExtension>("Template.EngineObjectExtension")
+      .StaticMethod(
+          "IsNull", [](Engine::Object* target) { return Template::EngineObjectExtension::IsNull(target); },
+          ScriptNames{"target"});
+  r.Class<GameLogic::IManager>("GameLogic.IManager")
+      .Method("Init", &GameLogic::IManager::Init)
+      .Method("Remove", &GameLogic::IManager::Remove);
+}
+
+// The caller's collider buffer: its length bounds the query, and the colliders found are
+// written back into it, as the buffer forms promise.
+template <class C, class F>
+auto WithBuffer(const ScriptValue& buffer, F query) {
+  duk_context* ctx = buffer.Context();
+  if (ctx == nullptr) throw Engine::ArgumentError("a collider buffer is needed");
+  std::vector<C*> colliders = buffer.As<std::vector<C*>>();
+  auto result = query(std::span<C*>(colliders));
+  buffer.Push(ctx);
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Engine::ScriptTraits<C*>::Push(ctx, colliders[i]);
+    duk_put_prop_index(ctx, -2, static_cast<duk_uarridx_t>(i));
+  }
+  duk_pop(ctx);
+  return result;
+}
+
+void RegisterVectors(Engine::ScriptRegistry& r) {
+  using Engine::Vector2;
+  using Engine::Vector3;
+  r.Class<Engine::Collider>("Engine.Collider")
+      .Base<Engine::Component>()
+      .Field("isTrigger", &Engine::Collider::isTrigger);
+  r.Class<Engine::Collider2D>("Engine.Collider2D")
+      .Base<Engine::Component>()
+      .Field("isTrigger", &Engine::Collider2D::isTrigger)
+      .Field("offset", &Engine::Collider2D::offset);
+
+  using V2 = Vector2Extension;
+  const ScriptNames v{"v"};
+  const ScriptNames vx{"v", "x"};
+  const ScriptNames vy{"v", "y"};
+  const ScriptNames vu{"v", "u"};
+  r.Class<V2>("Vector2Extension")
+      .StaticMethod("ToV3", &V2::ToV3, v)
+      .StaticMethod("XZV3", &V2::XZV3, v)
+      .StaticMethod("NewX", &V2::NewX, vx)
+      .StaticMethod("NewY", &V2::NewY, vy)
+      .StaticMethod("OffsetX", &V2::OffsetX, vx)
+      .StaticMethod("OffsetY", &V2::OffsetY, vy)
+      .StaticMethod("ScaleX", &V2::ScaleX, vx)
+      .StaticMethod("ScaleY", &V2::ScaleY, vy)
+      .StaticMethod("GetScaled", &V2::GetScaled, vu)
+      .StaticMethod("Multiple", &V2::Multiple, vu)
+      .StaticMethod("Divide", &V2::Divide, vu)
+      .StaticMethod("IsUniformScale", &V2::IsUniformScale, v)
+      .StaticMethod("Lerp", &V2::Lerp, ScriptNames{"source", "target", "time"})
+      .StaticMethod("SnapBy", &V2::SnapBy, vu)
+      .StaticMethod("Angle", &V2::Angle, v)
+      .StaticMethod("AngleTo", &V2::AngleTo, ScriptNames{"from", "to"})
+      .StaticMethod("RotateBy", &V2::RotateBy, ScriptNames{"v", "angle"})
+      .StaticMethod("Clamp", static_cast<Vector2 (*)(const Vector2&, const Engine::Rect&)>(&V2::Clamp),
+                    ScriptNames{"v", "rect"})
+      .StaticMethod("Clamp",
+                    static_cast<Vector2 (*)(const Vector2&, const Vector2&, const Vector2&)>(&V2::Clamp),
+                    ScriptNames{"v", "min", "max"})
+      .StaticMethod("PositionOnArc", &V2::PositionOnArc, ScriptNames{"center", "radius", "angle"})
+      .StaticMethod("RandomPositionOnArc", &V2::RandomPositionOnArc,
+                    ScriptNames{"center", "radius", "startAngle", "endAngle"}, Defaults(0.0f, 360.0f))
+      .StaticMethod("RandomPositionInSector", &V2::RandomPositionInSector,
+                    ScriptNames{"center", "maxRadius", "minRadius", "startAngle", "endAngle"},
+                    Defaults(0.0f, 0.0f, 360.0f))
+      .StaticMethod("GetNearest", &V2::GetNearest, ScriptNames{"center", "radius", "layerMask"})
+      .StaticMethod(
+          "GetNearestNonAlloc",
+          [](Vector2 center, float radius, ScriptValue colliders, int layerMask) {
+            return WithBuffer<Engine::Collider2D>(colliders, [&](std::span<Engine::Collider2D*> buffer) {
+              return V2::GetNearestNonAlloc(center, radius, buffer, layerMask);
+            });
+          },
+          ScriptNames{"center", "radius", "colliders", "layerMask"})
+      .StaticMethod("GetTopMostHitSprite", &V2::GetTopMostHitSprite, ScriptNames{"position", "layerMask"});
+
+  using V3 = Vector3Extension;
+  const ScriptNames vz{"v", "z"};
+  r.Class<V3>("Vector3Extension")
+      .StaticMethod("ToV2", &V3::ToV2, v)
+      .StaticMethod("XZV2", &V3::XZV2, v)
+      .StaticMethod("NewX", &V3::NewX, vx)
+      .StaticMethod("NewY", &V3::NewY, vy)
+      .StaticMethod("NewZ", &V3::NewZ, vz)
+      .StaticMethod("NewXY", &V3::NewXY, ScriptNames{"v", "x", "y"})
+      .StaticMethod("NewXZ", &V3::NewXZ, ScriptNames{"v", "x", "z"})
+      .StaticMethod("NewYZ", &V3::NewYZ, ScriptNames{"v", "y", "z"})
+      .StaticMethod("OffsetX", &V3::OffsetX, vx)
+      .StaticMethod("OffsetY", &V3::OffsetY, vy)
+      .StaticMethod("OffsetZ", &V3::OffsetZ, vz)
+      .StaticMethod("OffsetXY", &V3::OffsetXY, ScriptNames{"v", "x", "y"})
+      .StaticMethod("OffsetXZ", &V3::OffsetXZ, ScriptNames{"v", "x", "z"})
+      .StaticMethod("OffsetYZ", &V3::OffsetYZ, ScriptNames{"v", "y", "z"})
+      .StaticMethod("ScaleX", &V3::ScaleX, vx)
+      .StaticMethod("ScaleY", &V3::ScaleY, vy)
+      .StaticMethod("ScaleZ", &V3::ScaleZ, vz)
+      .StaticMethod("ScaleXY", &V3::ScaleXY, ScriptNames{"v", "x", "y"})
+      .StaticMethod("ScaleXZ", &V3::ScaleXZ, ScriptNames{"v", "x", "z"})
+      .StaticMethod("ScaleYZ", &V3::ScaleYZ, ScriptNames{"v", "y", "z"})
+      .StaticMethod("GetScaled", &V3::GetScaled, vu)
+      .StaticMethod("Multiple", &V3::Multiple, vu)
+      .StaticMethod("Divide", &V3::Divide, vu)
+      .StaticMethod("IsUniformScale", &V3::IsUniformScale, v)
+      .StaticMethod("Lerp", &V3::Lerp, ScriptNames{"source", "target", "time"})
+      .StaticMethod("SnapBy", &V3::SnapBy, vu)
+      .StaticMethod("AngleOnXZ", &V3::AngleOnXZ, v)
+      .StaticMethod("AngleTo", &V3::AngleTo, ScriptNames{"from", "to", "axis"})
+      .StaticMethod("RotateBy", &V3::RotateBy, ScriptNames{"v", "angle", "axis"})
+      .StaticMethod("Clamp", static_cast<Vector3 (*)(const Vector3&, const Engine::Bounds&)>(&V3::Clamp),
+                    ScriptNames{"v", "bounds"})
+      .StaticMethod("Clamp",
+                    static_cast<Vector3 (*)(const Vector3&, const Vector3&, const Vector3&)>(&V3::Clamp),
+                    ScriptNames{"v", "min", "max"})
+      .StaticMethod("RandomPositionOnSphere", &V3::RandomPositionOnSphere, ScriptNames{"center", "radius"})
+      .StaticMethod("RandomPositionInSphere", &V3::RandomPositionInSphere,
+                    ScriptNames{"center", "maxRadius", "minRadius"}, Defaults(0.0f))
+      .StaticMethod("PositionOnArcXZ", &V3::PositionOnArcXZ, ScriptNames{"center", "radius", "angle"})
+      .StaticMethod("RandomPositionOnArcXZ", &V3::RandomPositionOnArcXZ,
+                    ScriptNames{"center", "radius", "startAngle", "endAngle"}, Defaults(0.0f, 360.0f))
+      .StaticMethod("RandomPositionInSectorXZ", &V3::RandomPositionInSectorXZ,
+                    ScriptNames{"center", "maxRadius", "minRadius", "startAngle", "endAngle"},
+                    Defaults(0.0f, 0.0f, 360.0f))
+      .StaticMethod("GetNearest", &V3::GetNearest, ScriptNames{"center", "radius", "layerMask"})
+      .StaticMethod(
+          "GetNearestNonAlloc",
+          [](Vector3 center, float radius, ScriptValue colliders, int layerMask) {
+            return WithBuffer<Engine::Collider>(colliders, [&](std::span<Engine::Collider*> buffer) {
+              return V3::GetNearestNonAlloc(center, radius, buffer, layerMask);
+            });
+          },
+          ScriptNames{"center", "radius", "colliders", "layerMask"});
+}
+
+}  // namespace
+
+void RegisterCoreBindings(Engine::ScriptRegistry& registry) {
+  RegisterProperties(registry);
+  RegisterTimers(registry);
+  RegisterStrings(registry);
+  RegisterScene(registry);
+  RegisterVectors(registry);
+}

@@ -26,6 +26,7 @@
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
 #include "world/register_world_runs.h"
+#include "world/register_world_tasks.h"
 #include "world/register_world_trucks.h"
 
 namespace Runner {
@@ -97,6 +98,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformWaypoints(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
+  RegisterWorldTasks(registry);
   RegisterSampleTruckDriver(registry);
   RegisterHost(registry);
   // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
@@ -107,6 +109,8 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterPersistenceBindings(registry);
   RegisterServicesBindings(registry);
   RegisterHostBindings(registry);
+  RegisterWorldRunsBindings(registry);
+  RegisterWorldTasksBindings(registry);
 }
 
 int Run(const RunOptions& options) {

@@ -119,4 +119,7 @@ Template.AddressableLoader.Instance.LoadTextAssetAsync("Tips", function (tip) {
 Promise.resolve("promise job").then(function (text) { log(text + " ran in the engine tick"); });
 setTimeout(function () { log("timer fired after 1 s of real time"); }, 1000);
 
+// ---- vehicle visits: behaviour runs of the drivers ----
+require("visits");
+
 log("bundle evaluated");

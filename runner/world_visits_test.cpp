@@ -1,0 +1,77 @@
+// Runs the sample game headless for a fixed number of frames and checks the vehicle visits:
+// each visit ends once as finished, every spot reservation is released, the kiosk queue is
+// empty, and no error line appears but the boot's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/test_world.h"
+#include "runner/runner.h"
+#include "world/placeholder_manager.h"
+#include "world/queue_point.h"
+
+namespace {
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+class WorldVisitsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Engine::Application::Reset();
+    Engine::Log::Reset();
+  }
+  Engine::TestWorld tw;
+};
+
+TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtClean) {
+  Runner::RunOptions options;
+  options.gameFolder = SourceDir() / "game";
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 50 * 60;  // 50 s of game time, before the bundle quits
+  options.seed = 1;
+  ASSERT_EQ(Runner::Run(options), 0);
+
+  std::set<std::string> finishedVisits;
+  const std::regex finishedLine(R"(\[visits\] visit (\d+) finished)");
+  for (const std::string& text : tw.log().Texts(Engine::LogType::Log)) {
+    std::smatch m;
+    if (std::regex_search(text, m, finishedLine)) {
+      EXPECT_TRUE(finishedVisits.insert(m[1]).second) << "visit " << m[1] << " finished twice";
+    }
+  }
+  EXPECT_EQ(finishedVisits, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log,
+                                "[visits] summary: 6 visits finished, 0 failed, 6 check-outs, of 6 planned"));
+  EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "failed:"));
+
+  GameLogic::PlaceholderManager* spots = GameLogic::PlaceholderManager::GetInstance();
+  ASSERT_NE(spots, nullptr);
+  EXPECT_TRUE(spots->_objectDict.empty());
+  EXPECT_EQ(spots->GetAreaPlaceCount("Forecourt", 0), 0);
+  Engine::GameObject* queue = Engine::GameObject::Find("Forecourt/Queue");
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(queue->GetComponent<QueuePoint>()->Count(), 0);
+  // Playback put every driver back where the visit found it.
+  Engine::GameObject* driver = Engine::GameObject::Find("Forecourt/Drivers/Driver1");
+  ASSERT_NE(driver, nullptr);
+  EXPECT_NEAR(driver->transform()->position().x, -4.0f, 1e-4);
+
+  const std::set<std::string> expectedErrors = {"本地", "InitManager初始化完成"};
+  for (const std::string& text : tw.log().Texts(Engine::LogType::Error)) {
+    EXPECT_TRUE(expectedErrors.count(text)) << "unexpected error line: " << text;
+  }
+  EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
+  EXPECT_EQ(tw.log().Count(Engine::LogType::Warning), 0u);
+}
+
+}  // namespace

@@ -144,8 +144,12 @@ void BindPersistent(Engine::ScriptRegistry& r, const std::string& name,
 
 void RegisterProperties(Engine::ScriptRegistry& r) {
   using namespace Orvo;
-  // Sprites are opaque to scripts; they only travel between properties and the host.
-  r.Class<Engine::Sprite>("Engine.Sprite");
+  // The asset bindings may have registered sprites already, with the same members.
+  if (r.Find(typeid(Engine::Sprite)) == nullptr) {
+    r.Class<Engine::Sprite>("Engine.Sprite")
+        .Property("name", [](Engine::Sprite* s) { return s->name(); })
+        .Property("path", [](Engine::Sprite* s) { return s->path(); });
+  }
   const std::optional<std::string> emptyText = std::string();
   BindObservable<BoolObservableProperty>(r, "BoolObservableProperty");
   BindObservable<IntObservableProperty>(r, "IntObservableProperty");

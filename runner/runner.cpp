@@ -15,6 +15,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "host/register_host.h"
+#include "core/core_bindings.h"
 #include "persistence/persistence_bindings.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
@@ -22,6 +23,7 @@
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
@@ -34,7 +36,8 @@ namespace Runner {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n";
+    "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
+    "       roadnest dts [out-file]\n";
 
 template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
@@ -107,6 +110,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
 void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   Engine::RegisterEngineBindings(registry);
   RegisterPersistenceBindings(registry);
+  RegisterCoreBindings(registry);
   RegisterServicesBindings(registry);
   RegisterHostBindings(registry);
   RegisterWorldRunsBindings(registry);
@@ -166,6 +170,7 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     (args.empty() ? err : out) << kUsage;
     return args.empty() ? 2 : 0;
   }
+  if (args[0] == "dts") return DtsMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   if (args[0] != "run") {
     err << "Unknown command " << args[0] << "\n" << kUsage;
     return 2;

@@ -227,10 +227,11 @@ TEST_F(TasksTest, FinishTaskTable) {
         Run(Seq(std::string(R"({"task": "GameLogic.FinishAction", "fields": {"Fail": )") +
                 (fail ? "true" : "false") + "}}"));
     run->Record(created, std::make_shared<GameLogic::DestroySnapshot>(created));
+    Engine::Ref<Engine::GameObject> createdRef(created);
     world.Step(1);
     EXPECT_EQ(finished, fail ? 0 : 1);
     EXPECT_EQ(failed, fail ? 1 : 0);
-    EXPECT_FALSE(Engine::Ref<Engine::GameObject>(created)) << "played back";
+    EXPECT_FALSE(createdRef) << "played back";
   }
 }
 

@@ -115,6 +115,8 @@ void BM_DrainQueueOf200(benchmark::State& state) {
   scene.world.Step();
   for (auto _ : state) {
     state.PauseTiming();
+    // A frame between drains, as in a game: ended arrival checks are swept away.
+    scene.world.Step();
     for (auto* go : scene.actors) point->Enqueue(go);
     state.ResumeTiming();
     while (point->Count() > 0) benchmark::DoNotOptimize(point->Dequeue());

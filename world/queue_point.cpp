@@ -17,8 +17,7 @@ Engine::Vector3 QueuePoint::SlotPosition(int index) const {
   return transform()->position() - transform()->forward() * (space * static_cast<float>(index));
 }
 
-void QueuePoint::WalkToSlot(Engine::GameObject* actor, int index) {
-  auto* mover = actor->GetComponent<GameLogic::NavMove>();
+void QueuePoint::WalkToSlot(Engine::GameObject* actor, GameLogic::NavMove* mover, int index) {
   PlayFromStart(actor, WalkAnim);
   // The handler may run after the actor or this point are gone: it holds handles only.
   Engine::Ref<Engine::GameObject> actorRef(actor);
@@ -38,12 +37,13 @@ bool QueuePoint::Enqueue(Engine::GameObject* actor) {
     Engine::Log::Error("QueuePoint " + name() + ": an absent actor cannot join");
     return false;
   }
-  if (!actor->GetComponent<GameLogic::NavMove>()) {
+  auto* mover = actor->GetComponent<GameLogic::NavMove>();
+  if (!mover) {
     Engine::Log::Error(actor->name() + "没有寻路组件");
     return false;
   }
   queue.emplace_back(actor);
-  WalkToSlot(actor, Count() - 1);
+  WalkToSlot(actor, mover, Count() - 1);
   return true;
 }
 
@@ -54,11 +54,12 @@ Engine::Ref<Engine::GameObject> QueuePoint::Dequeue() {
   for (int i = 0; i < Count(); ++i) {
     Engine::GameObject* actor = queue[i].Get();
     if (!actor) continue;  // destroyed while queued: nothing to walk
-    if (!actor->GetComponent<GameLogic::NavMove>()) {
+    auto* mover = actor->GetComponent<GameLogic::NavMove>();
+    if (!mover) {
       Engine::Log::Error(actor->name() + "没有寻路组件");
       continue;
     }
-    WalkToSlot(actor, i);
+    WalkToSlot(actor, mover, i);
   }
   return head;
 }

@@ -11,6 +11,10 @@
 #include "platform/engine/object.h"
 #include "platform/math/vector3.h"
 
+namespace GameLogic {
+class NavMove;
+}
+
 class QueuePoint final : public Engine::Component {
  public:
   QueuePoint() = default;
@@ -34,5 +38,5 @@ class QueuePoint final : public Engine::Component {
   Engine::Vector3 SlotPosition(int index) const;
 
  private:
-  void WalkToSlot(Engine::GameObject* actor, int index);
+  void WalkToSlot(Engine::GameObject* actor, GameLogic::NavMove* mover, int index);
 };

@@ -37,6 +37,14 @@ declare namespace host {
     static FBLogEvent(name: string, key: string, value: number): void;
     static FBLogEvent(name: string, key: string, value: number): void;
   }
+  class PathPoint extends host.Engine.Component {
+    protected constructor();
+    type: host.PathPoint.Type;
+  }
+  class PathPoint_FixBody extends host.Engine.Component {
+    protected constructor();
+    angle: number;
+  }
   class StringExtension {
     protected constructor();
     static ConvertToBool(from: string | null, to?: boolean): { result: boolean; to: boolean; };
@@ -234,6 +242,32 @@ declare namespace host {
       readonly name: string;
       readonly path: string;
     }
+    class PathFollower extends host.Engine.Component {
+      protected constructor();
+      pathContainer: host.Engine.WaypointPath | null;
+      speed: number;
+      loopType: host.Engine.PathLoopType;
+      movementEnd: (() => void) | null;
+      waypointReached: ((arg0: number) => void) | null;
+      readonly tween: host.Engine.PathTween | null;
+      readonly isMoving: boolean;
+      readonly isPaused: boolean;
+      readonly currentPoint: number;
+      SetPath(path: host.Engine.WaypointPath | null): void;
+      StartMove(): void;
+      Stop(): void;
+      Pause(seconds?: number): void;
+      Resume(): void;
+    }
+    enum PathLoopType { none = 0, loop = 1, pingPong = 2 }
+    class PathTween {
+      protected constructor();
+      timeScale: number;
+      Elapsed(): number;
+      ElapsedPercentage(): number;
+      IsActive(): boolean;
+      IsPlaying(): boolean;
+    }
     class Quaternion {
       constructor();
       constructor(x: number, y: number, z: number, w: number);
@@ -379,6 +413,11 @@ declare namespace host {
       z: number;
       w: number;
     }
+    class WaypointPath extends host.Engine.Component {
+      protected constructor();
+      readonly waypointCount: number;
+      GetPathPoints(): Array<host.Engine.Vector3>;
+    }
   }
   namespace GameLogic {
     class ActiveSnapshot extends host.GameLogic.SnapshotBase {
@@ -510,6 +549,12 @@ declare namespace host {
       storedValue: host.Engine.GameObject | null;
       Revertible: boolean;
     }
+    class Data {
+      protected constructor();
+      from: string;
+      to: string;
+      list: Array<host.GameLogic.PathParent | null>;
+    }
     class DestroySnapshot extends host.GameLogic.SnapshotBase {
       constructor(go: host.Engine.GameObject | null);
     }
@@ -518,6 +563,7 @@ declare namespace host {
     enum EPathFindingType { Direct = 0, Navmesh = 1, DirectNoTowards = 2 }
     enum EPlaceType { Place = 0, Remove = 1, Get = 2 }
     enum ESnapType { Destroy = 0, Position = 1, Animator = 2, NavMove = 3, SplineMove = 4 }
+    enum ETruckMoveState { Idle = 0, MoveForward = 1, MoveBack = 2 }
     class EmotionAction extends host.GameLogic.BTActionBase {
       constructor();
       OnStart(): void;
@@ -621,6 +667,13 @@ declare namespace host {
       Type: host.GameLogic.ENodeType;
       Param: string;
     }
+    class PathParent extends host.Engine.Component {
+      protected constructor();
+      GetPath(fromId: number, toId: number): Array<host.Engine.WaypointPath | null>;
+      readonly Keys: Array<number>;
+      readonly ToIdsCount: number;
+      type: host.GameLogic.PathParent.Type;
+    }
     class PlaceholderAction extends host.GameLogic.BTActionBase {
       constructor();
       OnStart(): void;
@@ -706,7 +759,7 @@ declare namespace host {
       Revert(): void;
     }
     class SplineMoveSnapshot extends host.GameLogic.SnapshotBase {
-      constructor(splineMove: any | null);
+      constructor(splineMove: host.Engine.PathFollower | null);
     }
     class TSBridge extends host.Engine.Component {
       protected constructor();
@@ -745,6 +798,68 @@ declare namespace host {
       static GetAreaIntData(name: string, area: string, serial: number): number;
       static GetAreaFloatData(name: string, area: string, serial: number): number;
     }
+    class TruckControl extends host.Engine.Component {
+      constructor();
+      static GetAngleDirection(body: number, head: number): number;
+      MoveSpeed: number;
+      needFixBody: boolean;
+      needFixAngle: number;
+      timeScale: number;
+      queueSpeed: number;
+      State: host.GameLogic.ETruckMoveState;
+      gps: host.Engine.PathFollower | null;
+      angleFix: number;
+    }
+    class TruckDispatchManager extends host.Engine.Component {
+      protected constructor();
+      static readonly Instance: host.GameLogic.TruckDispatchManager | null;
+      configs: Array<host.GameLogic.Data>;
+    }
+    class TruckRoad extends host.Engine.Component {
+      protected constructor();
+      AddTruck(truck: host.GameLogic.TruckControl | null): void;
+      RemoveTruck(truck: host.GameLogic.TruckControl | null): void;
+      Sort(): void;
+      end: host.Engine.Transform | null;
+      readonly trucks: Array<host.GameLogic.TruckControl | null>;
+    }
+    class TruckRoadConfig extends host.Engine.Component {
+      protected constructor();
+      Name: string;
+      End: host.Engine.Transform | null;
+    }
+    class TruckRoadManager extends host.Engine.Component {
+      protected constructor();
+      EnterRoad(name: string, truck: host.GameLogic.TruckControl | null, end: host.Engine.Transform | null): host.GameLogic.TruckRoad | null;
+      ExitRoad(name: string, truck: host.GameLogic.TruckControl | null): void;
+      static GetInstance(): host.GameLogic.TruckRoadManager | null;
+      queueSpeed: number;
+      queueDistance: number;
+    }
+    class UnlockModel extends host.Engine.Component {
+      constructor();
+      长: number;
+      宽: number;
+      线框长度: number;
+      缩放: number;
+    }
+    class UpgradeAreaTag extends host.Engine.Component {
+      protected constructor();
+      static Add(category: string, object: host.Engine.GameObject | null): void;
+      static GetArea(): Array<host.GameLogic.UpgradeAreaTag.Entry>;
+      static GetKeys(): Array<string>;
+      static GetValue(key: string): host.Engine.GameObject | null;
+      category: string;
+    }
+    class UpgradePersonActive extends host.Engine.Component {
+      protected constructor();
+      carcategory: string;
+      activeLevel: number;
+    }
+    class UpgradeTouchPoint extends host.Engine.Component {
+      protected constructor();
+      targetSize: number;
+    }
     class WaitDestroyAction extends host.GameLogic.BTActionBase {
       constructor();
       OnStart(): void;
@@ -758,8 +873,18 @@ declare namespace host {
       truckActor: host.Engine.GameObject | null;
       queueObject: host.Engine.GameObject | null;
     }
+    namespace PathParent {
+      enum Type { None = 0, Enter = 1, Leave = 2, MoveNext = 3 }
+    }
     namespace SetQueueAction {
       enum QueueType { Enqueue = 0, Dequeue = 1 }
+    }
+    namespace UpgradeAreaTag {
+      class Entry {
+        protected constructor();
+        Key: string;
+        Value: host.Engine.GameObject | null;
+      }
     }
   }
   namespace Orvo {
@@ -1622,6 +1747,9 @@ declare namespace host {
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
     }
+  }
+  namespace PathPoint {
+    enum Type { Flip = 0, FixBody = 1, ResetBody = 2, EnterRoad = 3, ExitRoad = 4 }
   }
   namespace Template {
     class AddressableLoader {

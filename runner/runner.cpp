@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "host/register_host.h"
 #include "core/core_bindings.h"
+#include "core/register_core.h"
 #include "persistence/persistence_bindings.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
@@ -103,8 +104,10 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
   RegisterSampleTruckDriver(registry);
+  RegisterCore(registry);
+  RegisterServices(registry);
   RegisterHost(registry);
-  // Later libraries register here: RegisterPersistence(registry), RegisterCore(registry), ...
+  // Later libraries register here.
 }
 
 void RegisterAllBindings(Engine::ScriptRegistry& registry) {
@@ -113,6 +116,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterCoreBindings(registry);
   RegisterServicesBindings(registry);
   RegisterHostBindings(registry);
+  RegisterWorldTrucksBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
 }

@@ -8,6 +8,7 @@ var Engine = host.Engine;
 var Template = host.Template;
 var TSBridge = host.GameLogic.TSBridge;
 var OrvoPrefs = host.Orvo.OrvoPrefs;
+var Orvo = host.Orvo;
 
 var RUN_SECONDS = 60;
 var REPORT_EVERY = 10;
@@ -118,6 +119,14 @@ Template.AddressableLoader.Instance.LoadTextAssetAsync("Tips", function (tip) {
 });
 Promise.resolve("promise job").then(function (text) { log(text + " ran in the engine tick"); });
 setTimeout(function () { log("timer fired after 1 s of real time"); }, 1000);
+
+// ---- advertising: one rewarded video once the ad source has had time to load ----
+setTimeout(function () {
+    var shown = Orvo.OrvoAds.ShowRewardedVideo(
+        function () { log("rewarded video: reward granted"); },
+        function () { log("rewarded video: closed without reward"); });
+    log("rewarded video requested, shown: " + shown);
+}, 3000);
 
 // ---- vehicle visits: behaviour runs of the drivers ----
 require("visits");

@@ -20,6 +20,7 @@
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/task.h"
 #include "platform/script/script_core.h"
 #include "platform/script/script_text.h"
 
@@ -83,6 +84,8 @@ template <class Sig>
 struct HasOwnTraits<Delegate<Sig>> : std::true_type {};
 template <>
 struct HasOwnTraits<ScriptValue> : std::true_type {};
+template <class T>
+struct HasOwnTraits<Task<T>> : std::true_type {};
 }  // namespace ScriptDetail
 
 namespace ScriptDetail {
@@ -598,6 +601,43 @@ struct ScriptTraits<ScriptValue> {
   static int Match(duk_context*, duk_idx_t) { return 1; }
   static std::string TsName(const ScriptRegistry&) { return "any"; }
   static std::string ShapeName() { return "any"; }
+};
+
+// ---- host tasks: a script promise settled on the main thread once the task completes ----
+
+namespace ScriptDetail {
+
+// The resolve and reject functions of a promise made by PushPendingPromise.
+struct PromiseSettlers {
+  ScriptValue resolve;
+  ScriptValue reject;
+};
+// Pushes a new pending promise of the script's Promise and returns its settlers.
+PromiseSettlers PushPendingPromise(duk_context* ctx);
+// Rejects with an Error carrying message; nothing once the engine is disposed.
+void RejectWithError(const ScriptValue& reject, const std::string& message);
+// The message of the failure a faulted task holds.
+std::string FaultMessage(const std::function<void()>& rethrow);
+
+}  // namespace ScriptDetail
+
+template <class T>
+struct ScriptTraits<Task<T>> {
+  static void Push(duk_context* ctx, const Task<T>& task) {
+    if (!task.IsValid()) throw InvalidOperationError("the host returned a task that has no source");
+    ScriptDetail::PromiseSettlers settlers = ScriptDetail::PushPendingPromise(ctx);
+    task.ContinueWith([settlers = std::move(settlers)](const Task<T>& done) {
+      // A disposed engine settles nothing: its promises are gone with its heap.
+      if (!settlers.resolve.IsValid()) return;
+      if (done.IsFaulted()) {
+        ScriptDetail::RejectWithError(settlers.reject,
+                                      ScriptDetail::FaultMessage([&done] { (void)done.Result(); }));
+        return;
+      }
+      settlers.resolve.template Call<void>(done.Result());
+    });
+  }
+  static std::string TsName(const ScriptRegistry& r) { return "Promise<" + ScriptDetail::TsOf<T>(r) + ">"; }
 };
 
 // ---- callbacks ----

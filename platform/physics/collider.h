@@ -1,5 +1,6 @@
 // 3D colliders of the headless physics: spheres and axis-aligned boxes that follow the
-// transform's position and lossy scale (rotation ignored); Physics::OverlapSphere tests them.
+// transform's position and lossy scale (rotation ignored); Physics::OverlapSphere and
+// Physics::Raycast test them.
 #pragma once
 
 #include "platform/engine/component.h"
@@ -13,6 +14,9 @@ class Collider : public Component {
 
   Vector3 WorldCenter() const;
   virtual bool OverlapsSphere(const Vector3& center, float radius) const = 0;
+  // Distance along the ray (unit direction) to where it enters the shape: 0 when the origin
+  // lies inside, a negative value when the ray misses.
+  virtual float RayEntry(const Vector3& origin, const Vector3& unitDirection) const = 0;
 
  protected:
   Collider() = default;
@@ -28,6 +32,7 @@ class SphereCollider final : public Collider {
   // radius times the largest |lossy scale| component.
   float WorldRadius() const;
   bool OverlapsSphere(const Vector3& center, float radius) const override;
+  float RayEntry(const Vector3& origin, const Vector3& unitDirection) const override;
 
  protected:
   Vector3 LocalCenter() const override { return center; }
@@ -41,6 +46,7 @@ class BoxCollider final : public Collider {
 
   Vector3 WorldHalfSize() const;
   bool OverlapsSphere(const Vector3& center, float radius) const override;
+  float RayEntry(const Vector3& origin, const Vector3& unitDirection) const override;
 
  protected:
   Vector3 LocalCenter() const override { return center; }

@@ -1,5 +1,5 @@
 // 2D colliders of the headless physics: simple shapes on the x/y plane that the overlap
-// queries of Physics2D test. The shape follows the transform's position and lossy scale;
+// and ray queries of Physics2D test. The shape follows the transform's position and lossy scale;
 // rotation is ignored (boxes stay axis-aligned).
 #pragma once
 
@@ -17,6 +17,9 @@ class Collider2D : public Component {
   Vector2 WorldCenter() const;
   virtual bool OverlapPoint(const Vector2& point) const = 0;
   virtual bool OverlapsCircle(const Vector2& center, float radius) const = 0;
+  // Distance along the ray (unit direction) to where it enters the shape: 0 when the origin
+  // lies inside, a negative value when the ray misses.
+  virtual float RayEntry(const Vector2& origin, const Vector2& unitDirection) const = 0;
 
  protected:
   Collider2D() = default;
@@ -31,6 +34,7 @@ class CircleCollider2D final : public Collider2D {
   float WorldRadius() const;
   bool OverlapPoint(const Vector2& point) const override;
   bool OverlapsCircle(const Vector2& center, float radius) const override;
+  float RayEntry(const Vector2& origin, const Vector2& unitDirection) const override;
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -41,6 +45,7 @@ class BoxCollider2D final : public Collider2D {
   Vector2 WorldHalfSize() const;
   bool OverlapPoint(const Vector2& point) const override;
   bool OverlapsCircle(const Vector2& center, float radius) const override;
+  float RayEntry(const Vector2& origin, const Vector2& unitDirection) const override;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/engine/transform.h"
 #include "platform/physics/collider.h"
@@ -18,6 +20,46 @@ float SqrDistanceToBox2D(const Vector2& point, const Vector2& center, const Vect
   float dx = std::max(std::fabs(point.x - center.x) - half.x, 0.0f);
   float dy = std::max(std::fabs(point.y - center.y) - half.y, 0.0f);
   return dx * dx + dy * dy;
+}
+
+// Ray entry into a ball or an axis-aligned box in N dimensions, for a unit direction: 0 when
+// the origin is inside (or on the surface), -1 when the ray misses.
+template <int N>
+float RayEntryBall(const float* origin, const float* dir, const float* center, float radius) {
+  float b = 0.0f;
+  float c = 0.0f;
+  for (int i = 0; i < N; ++i) {
+    float oc = origin[i] - center[i];
+    b += oc * dir[i];
+    c += oc * oc;
+  }
+  c -= radius * radius;
+  if (c <= 0.0f) return 0.0f;
+  if (b >= 0.0f) return -1.0f;  // outside and heading away
+  float disc = b * b - c;
+  if (disc < 0.0f) return -1.0f;
+  return std::max(-b - std::sqrt(disc), 0.0f);
+}
+
+template <int N>
+float RayEntryBox(const float* origin, const float* dir, const float* center, const float* half) {
+  float tNear = 0.0f;
+  float tFar = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < N; ++i) {
+    float lo = center[i] - half[i];
+    float hi = center[i] + half[i];
+    if (dir[i] == 0.0f) {
+      if (origin[i] < lo || origin[i] > hi) return -1.0f;
+      continue;
+    }
+    float t1 = (lo - origin[i]) / dir[i];
+    float t2 = (hi - origin[i]) / dir[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tNear = std::max(tNear, t1);
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return -1.0f;
+  }
+  return tNear;
 }
 
 }  // namespace
@@ -43,6 +85,14 @@ bool CircleCollider2D::OverlapsCircle(const Vector2& center, float otherRadius) 
   return (center - WorldCenter()).sqrMagnitude() <= r * r;
 }
 
+float CircleCollider2D::RayEntry(const Vector2& origin, const Vector2& unitDirection) const {
+  Vector2 c = WorldCenter();
+  const float o[2] = {origin.x, origin.y};
+  const float d[2] = {unitDirection.x, unitDirection.y};
+  const float p[2] = {c.x, c.y};
+  return RayEntryBall<2>(o, d, p, WorldRadius());
+}
+
 Vector2 BoxCollider2D::WorldHalfSize() const {
   Vector3 scale = transform()->lossyScale();
   return {std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
@@ -54,6 +104,16 @@ bool BoxCollider2D::OverlapPoint(const Vector2& point) const {
 
 bool BoxCollider2D::OverlapsCircle(const Vector2& center, float otherRadius) const {
   return SqrDistanceToBox2D(center, WorldCenter(), WorldHalfSize()) <= otherRadius * otherRadius;
+}
+
+float BoxCollider2D::RayEntry(const Vector2& origin, const Vector2& unitDirection) const {
+  Vector2 c = WorldCenter();
+  Vector2 h = WorldHalfSize();
+  const float o[2] = {origin.x, origin.y};
+  const float d[2] = {unitDirection.x, unitDirection.y};
+  const float p[2] = {c.x, c.y};
+  const float e[2] = {h.x, h.y};
+  return RayEntryBox<2>(o, d, p, e);
 }
 
 Vector3 Collider::WorldCenter() const {
@@ -71,6 +131,14 @@ bool SphereCollider::OverlapsSphere(const Vector3& point, float otherRadius) con
   return (point - WorldCenter()).sqrMagnitude() <= r * r;
 }
 
+float SphereCollider::RayEntry(const Vector3& origin, const Vector3& unitDirection) const {
+  Vector3 c = WorldCenter();
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {unitDirection.x, unitDirection.y, unitDirection.z};
+  const float p[3] = {c.x, c.y, c.z};
+  return RayEntryBall<3>(o, d, p, WorldRadius());
+}
+
 Vector3 BoxCollider::WorldHalfSize() const {
   Vector3 s = transform()->lossyScale();
   return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
@@ -83,6 +151,16 @@ bool BoxCollider::OverlapsSphere(const Vector3& point, float otherRadius) const 
   float dy = std::max(std::fabs(point.y - c.y) - h.y, 0.0f);
   float dz = std::max(std::fabs(point.z - c.z) - h.z, 0.0f);
   return dx * dx + dy * dy + dz * dz <= otherRadius * otherRadius;
+}
+
+float BoxCollider::RayEntry(const Vector3& origin, const Vector3& unitDirection) const {
+  Vector3 c = WorldCenter();
+  Vector3 h = WorldHalfSize();
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {unitDirection.x, unitDirection.y, unitDirection.z};
+  const float p[3] = {c.x, c.y, c.z};
+  const float e[3] = {h.x, h.y, h.z};
+  return RayEntryBox<3>(o, d, p, e);
 }
 
 }  // namespace Engine

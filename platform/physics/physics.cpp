@@ -1,5 +1,7 @@
 #include "platform/physics/physics.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
@@ -29,6 +31,38 @@ int Collect(int layerMask, std::span<C*> results, std::vector<C*>* all, const Te
   return count;
 }
 
+bool IsFinite(const Vector2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool IsFinite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The nearest enabled, in-mask collider that the ray enters within maxDistance; ties go to the
+// earliest-created. A direction too short to normalise, or a bad origin or distance, hits
+// nothing rather than producing NaN points.
+template <class C, class V>
+C* NearestRayHit(const V& origin, const V& direction, float maxDistance, int layerMask, V& unit,
+                 float& distance) {
+  float length = direction.magnitude();
+  if (!IsFinite(origin) || !std::isfinite(length) || length <= V::kEpsilon) return nullptr;
+  if (std::isnan(maxDistance) || maxDistance < 0.0f) return nullptr;
+  unit = direction / length;
+  C* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (C* c : FindObjectsOfType<C>()) {
+    if (!c->isActiveAndEnabled() || !InMask(c, layerMask)) continue;
+    float t = c->RayEntry(origin, unit);
+    if (t < 0.0f || t > maxDistance) continue;
+    if (nearest == nullptr || t < best) {
+      nearest = c;
+      best = t;
+    }
+  }
+  distance = best;
+  return nearest;
+}
+
 }  // namespace
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask) {
@@ -43,6 +77,24 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
   if (results.empty()) return 0;
   return Collect<Collider>(layerMask, results, nullptr,
                            [&](const Collider& c) { return c.OverlapsSphere(position, radius); });
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
+  RaycastHit ignored;
+  return Raycast(origin, direction, ignored, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
+                      int layerMask) {
+  hitInfo = RaycastHit{};
+  Vector3 unit;
+  float distance = 0.0f;
+  Collider* hit = NearestRayHit<Collider>(origin, direction, maxDistance, layerMask, unit, distance);
+  if (hit == nullptr) return false;
+  hitInfo.collider = hit;
+  hitInfo.distance = distance;
+  hitInfo.point = origin + unit * distance;
+  return true;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(const Vector2& point, float radius, int layerMask) {
@@ -75,6 +127,19 @@ int Physics2D::OverlapPointNonAlloc(const Vector2& point, std::span<Collider2D*>
   if (results.empty()) return 0;
   return Collect<Collider2D>(layerMask, results, nullptr,
                              [&](const Collider2D& c) { return c.OverlapPoint(point); });
+}
+
+RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                int layerMask) {
+  RaycastHit2D result;
+  Vector2 unit;
+  float along = 0.0f;
+  Collider2D* hit = NearestRayHit<Collider2D>(origin, direction, distance, layerMask, unit, along);
+  if (hit == nullptr) return result;
+  result.collider = hit;
+  result.distance = along;
+  result.point = origin + unit * along;
+  return result;
 }
 
 }  // namespace Engine

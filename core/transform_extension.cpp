@@ -42,6 +42,30 @@ Engine::Transform* TransformExtension::FindFirstInactiveChild(Transform* self) {
   return FindChild(self, [](Transform* child) { return !child->gameObject()->activeSelf(); });
 }
 
+Engine::Transform* TransformExtension::RayCast2D(Transform* self, float maxDistance, int layerMask) {
+  Engine::Vector3 right = self->right();
+  return RayCast2D(self, Engine::Vector2(right.x, right.y), maxDistance, layerMask);
+}
+
+Engine::Transform* TransformExtension::RayCast2D(Transform* self, const Engine::Vector2& direction,
+                                                 float maxDistance, int layerMask) {
+  Engine::Vector3 position = self->position();
+  Engine::RaycastHit2D hit =
+      Engine::Physics2D::Raycast(Engine::Vector2(position.x, position.y), direction, maxDistance, layerMask);
+  return hit ? hit.collider->transform() : nullptr;
+}
+
+Engine::Transform* TransformExtension::RayCast3D(Transform* self, float maxDistance, int layerMask) {
+  return RayCast3D(self, self->forward(), maxDistance, layerMask);
+}
+
+Engine::Transform* TransformExtension::RayCast3D(Transform* self, const Engine::Vector3& direction,
+                                                 float maxDistance, int layerMask) {
+  Engine::RaycastHit hit;
+  if (!Engine::Physics::Raycast(self->position(), direction, hit, maxDistance, layerMask)) return nullptr;
+  return hit.collider->transform();
+}
+
 namespace {
 
 template <class Change>

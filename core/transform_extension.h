@@ -1,6 +1,7 @@
 // TransformExtension: operations on a transform used by world and interface code: work on all
-// children, child search, nearby search through the physics overlap queries, and showing,
-// hiding and blinking of renderers. Stateless; main thread only. Not visible to scripts.
+// children, child search, nearby search through the physics overlap queries, ray casts from a
+// transform, and showing, hiding and blinking of renderers. Stateless; main thread only. Not
+// visible to scripts.
 //
 // Nearby searches: the centre is self's world position (x and y in the 2D forms). A collider on
 // self's own object is never a candidate; an object with several colliders in reach is a
@@ -121,6 +122,7 @@ class TransformExtension {
 
   // Every layer but the one that ray casts ignore (2).
   static constexpr int kDefaultRaycastLayers = -5;
+  static constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
   // ---- children ----
 
@@ -290,6 +292,44 @@ class TransformExtension {
                                                          condition);
   }
 
+  // ---- ray casts ----
+  //
+  // The transform of the first collider hit, or nullptr. RayCast2D casts from self's world x
+  // and y (default direction: self's right axis reduced to x and y), RayCast3D from self's
+  // world position (default direction: self's forward axis). Self's own colliders are hit
+  // like any other, at distance 0 when the origin lies inside one; put self on layer 2 to
+  // cast past them.
+  static Transform* RayCast2D(Transform* self, float maxDistance = kUnlimited,
+                              int layerMask = kDefaultRaycastLayers);
+  static Transform* RayCast2D(Transform* self, const Engine::Vector2& direction,
+                              float maxDistance = kUnlimited, int layerMask = kDefaultRaycastLayers);
+  static Transform* RayCast3D(Transform* self, float maxDistance = kUnlimited,
+                              int layerMask = kDefaultRaycastLayers);
+  static Transform* RayCast3D(Transform* self, const Engine::Vector3& direction,
+                              float maxDistance = kUnlimited, int layerMask = kDefaultRaycastLayers);
+
+  // Typed forms: the first T on the hit transform's object; nullptr for no hit or no T.
+  template <class T>
+  static T* RayCast2D(Transform* self, float maxDistance = kUnlimited,
+                      int layerMask = kDefaultRaycastLayers) {
+    return PickHit<T>(RayCast2D(self, maxDistance, layerMask));
+  }
+  template <class T>
+  static T* RayCast2D(Transform* self, const Engine::Vector2& direction, float maxDistance = kUnlimited,
+                      int layerMask = kDefaultRaycastLayers) {
+    return PickHit<T>(RayCast2D(self, direction, maxDistance, layerMask));
+  }
+  template <class T>
+  static T* RayCast3D(Transform* self, float maxDistance = kUnlimited,
+                      int layerMask = kDefaultRaycastLayers) {
+    return PickHit<T>(RayCast3D(self, maxDistance, layerMask));
+  }
+  template <class T>
+  static T* RayCast3D(Transform* self, const Engine::Vector3& direction, float maxDistance = kUnlimited,
+                      int layerMask = kDefaultRaycastLayers) {
+    return PickHit<T>(RayCast3D(self, direction, maxDistance, layerMask));
+  }
+
   // ---- renderers ----
 
   // Enable, disable or invert every renderer on self and its active descendants.
@@ -300,6 +340,11 @@ class TransformExtension {
  private:
   // The direct children as they are now, so a caller that reparents or destroys stays safe.
   static std::vector<Transform*> Snapshot(Transform* self) { return self->children(); }
+
+  template <class T>
+  static T* PickHit(Transform* hit) {
+    return hit != nullptr ? TransformExtensionDetail::Pick<T>::From(hit) : nullptr;
+  }
 
   template <class S, class T>
   static T* NearestAll(Transform* self, float radius, int layerMask, const Condition<T>& condition) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/engine/layer_mask.h"
 #include "platform/engine/test_world.h"
@@ -225,6 +227,128 @@ TEST_F(TransformExtensionTest, TypedFormsSkipOrPassAbsentComponents) {
   EXPECT_EQ(acted.size(), 2u);
   EXPECT_EQ(conditioned.size(), 2u);
   EXPECT_EQ(acted[0], nullptr);
+}
+
+TEST_F(TransformExtensionTest, RayCastsFollowDirectionDistanceMaskAndActiveState) {
+  GameObject* self = Make("Self");
+  // 3D: two spheres ahead along +z, a box on layer 8 along +x, an inactive sphere before a live
+  // one along +y, and one on the ignore-raycast layer behind.
+  Sphere("nearZ", {0, 0, 3});
+  Sphere("farZ", {0, 0, 6});
+  GameObject* boxX = Make("boxX", {4, 0, 0});
+  boxX->AddComponent<Engine::BoxCollider>();
+  boxX->SetLayer(8);
+  Sphere("inactiveY", {0, 5, 0})->SetActive(false);
+  Sphere("liveY", {0, 8, 0});
+  Sphere("behind", {0, 0, -2})->SetLayer(2);
+  // 2D: two circles along +x, one on layer 8 along +y, an inactive one before a live one
+  // along -x.
+  Circle("near2", {2, 0, 0});
+  Circle("far2", {5, 0, 0});
+  Circle("up2", {0, 3, 0})->SetLayer(8);
+  Circle("inactive2", {-2, 0, 0})->SetActive(false);
+  Circle("left2", {-4, 0, 0});
+
+  const float inf = TransformExtension::kUnlimited;
+  const int def = TransformExtension::kDefaultRaycastLayers;
+  const int no8 = ~(1 << 8);
+  struct Case {
+    const char* what;
+    bool threeD;
+    Vector3 euler;
+    std::optional<Vector3> direction;  // none: the default axis
+    float maxDistance;
+    int layerMask;
+    const char* expected;  // "-" for no hit
+  };
+  const Case cases[] = {
+      {"3D forward hits the nearer of two", true, {}, {}, inf, def, "nearZ"},
+      {"3D miss beyond maxDistance", true, {}, {}, 2.8f, def, "-"},
+      {"3D hit within maxDistance", true, {}, {}, 2.95f, def, "nearZ"},
+      {"3D forward after turning about y", true, {0, 90, 0}, {}, inf, def, "boxX"},
+      {"3D mask leaves layer 8 out", true, {0, 90, 0}, {}, inf, no8, "-"},
+      {"3D forward after turning about x skips the inactive", true, {-90, 0, 0}, {}, inf, def, "liveY"},
+      {"3D default mask skips layer 2", true, {}, Vector3(0, 0, -1), inf, def, "-"},
+      {"3D all layers reach layer 2", true, {}, Vector3(0, 0, -1), inf, -1, "behind"},
+      {"3D explicit direction ignores rotation", true, {0, 90, 0}, Vector3(0, 0, 1), inf, def, "nearZ"},
+      {"3D zero direction", true, {}, Vector3(0, 0, 0), inf, -1, "-"},
+      {"2D right hits the nearer of two", false, {}, {}, inf, def, "near2"},
+      {"2D miss beyond maxDistance", false, {}, {}, 1.5f, def, "-"},
+      {"2D right after turning about z", false, {0, 0, 90}, {}, inf, def, "up2"},
+      {"2D mask leaves layer 8 out", false, {0, 0, 90}, {}, inf, no8, "-"},
+      {"2D right turned backwards skips the inactive", false, {0, 0, 180}, {}, inf, def, "left2"},
+      {"2D right turned out of the plane is no direction", false, {0, 90, 0}, {}, inf, -1, "-"},
+      {"2D explicit direction", false, {0, 0, 90}, Vector3(1, 0, 0), inf, def, "near2"},
+      {"2D zero direction", false, {}, Vector3(0, 0, 0), inf, -1, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    self->transform()->SetEulerAngles(c.euler);
+    Transform* hit = nullptr;
+    if (c.threeD) {
+      hit = c.direction
+                ? TransformExtension::RayCast3D(self->transform(), *c.direction, c.maxDistance, c.layerMask)
+                : TransformExtension::RayCast3D(self->transform(), c.maxDistance, c.layerMask);
+    } else {
+      hit = c.direction ? TransformExtension::RayCast2D(self->transform(),
+                                                        Engine::Vector2(c.direction->x, c.direction->y),
+                                                        c.maxDistance, c.layerMask)
+                        : TransformExtension::RayCast2D(self->transform(), c.maxDistance, c.layerMask);
+    }
+    EXPECT_EQ(hit ? hit->name() : std::string("-"), c.expected);
+  }
+}
+
+TEST_F(TransformExtensionTest, RayCastsDefaultToEveryLayerButTwoWithoutLimit) {
+  GameObject* self = Make("Self");
+  GameObject* far = Sphere("far", {0, 0, 1000});
+  GameObject* far2 = Circle("far2", {1000, 0, 0});
+  Transform* hit3 = TransformExtension::RayCast3D(self->transform());
+  Transform* hit2 = TransformExtension::RayCast2D(self->transform());
+  ASSERT_NE(hit3, nullptr);
+  ASSERT_NE(hit2, nullptr);
+  EXPECT_EQ(hit3->name(), "far");
+  EXPECT_EQ(hit2->name(), "far2");
+  far->SetLayer(2);
+  far2->SetLayer(2);
+  EXPECT_EQ(TransformExtension::RayCast3D(self->transform()), nullptr);
+  EXPECT_EQ(TransformExtension::RayCast2D(self->transform()), nullptr);
+}
+
+TEST_F(TransformExtensionTest, RayCastsHitSelfsOwnColliderUnlessItIsOnTheIgnoredLayer) {
+  GameObject* self = Sphere("Self", {10, 0, 0});
+  self->AddComponent<Engine::CircleCollider2D>()->radius = 0.1f;
+  Sphere("ahead", {10, 0, 3});
+  Circle("ahead2", {13, 0, 0});
+  EXPECT_EQ(TransformExtension::RayCast3D(self->transform()), self->transform());
+  EXPECT_EQ(TransformExtension::RayCast2D(self->transform()), self->transform());
+  self->SetLayer(2);
+  ASSERT_NE(TransformExtension::RayCast3D(self->transform()), nullptr);
+  ASSERT_NE(TransformExtension::RayCast2D(self->transform()), nullptr);
+  EXPECT_EQ(TransformExtension::RayCast3D(self->transform())->name(), "ahead");
+  EXPECT_EQ(TransformExtension::RayCast2D(self->transform())->name(), "ahead2");
+}
+
+TEST_F(TransformExtensionTest, TypedRayCastsGiveTheHitObjectsComponent) {
+  GameObject* self = Make("Self");
+  GameObject* marked = Sphere("marked", {0, 0, 3});
+  marked->AddComponent<Marker>()->id = 4;
+  Sphere("markedBehind", {0, 0, 6})->AddComponent<Marker>();
+  GameObject* plain = Circle("plain2", {2, 0, 0});
+  Circle("markedBehind2", {4, 0, 0})->AddComponent<Marker>();
+
+  Marker* hit = TransformExtension::RayCast3D<Marker>(self->transform());
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->id, 4);
+  EXPECT_EQ(TransformExtension::RayCast3D<Marker>(self->transform(), Vector3(0, 0, 1), 10.0f), hit);
+  // Nothing in reach.
+  EXPECT_EQ(TransformExtension::RayCast3D<Marker>(self->transform(), 1.0f), nullptr);
+  EXPECT_EQ(TransformExtension::RayCast3D<Marker>(self->transform(), Vector3(0, 1, 0)), nullptr);
+  // The hit object has no Marker: absent, and the one behind it is not looked at.
+  EXPECT_EQ(TransformExtension::RayCast2D<Marker>(self->transform()), nullptr);
+  EXPECT_EQ(TransformExtension::RayCast2D<Marker>(self->transform(), Engine::Vector2(1, 0), 10.0f), nullptr);
+  EXPECT_EQ(TransformExtension::RayCast2D<Engine::CircleCollider2D>(self->transform()),
+            plain->GetComponent<Engine::CircleCollider2D>());
 }
 
 TEST_F(TransformExtensionTest, ShowHideAndBlinkReachActiveDescendantsOnly) {

@@ -1785,6 +1785,7 @@ declare namespace host {
       JsOnApplicationUnpause: (() => void) | null;
       JsOnDestroy: (() => void) | null;
       readonly FAInit: boolean;
+      InitAsync(): Promise<boolean>;
       RunScript(): void;
       AsyncRunScript(): void;
       static SetIsRemoteScript(): void;

@@ -1,6 +1,7 @@
 // The script-visible members of the boot component, the module loader and launcher, the asset
 // loader facade and the script bridge with its marker records.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "host/marker_params.h"
 #include "host/register_host.h"
 #include "host/ts_bridge.h"
+#include "platform/engine/errors.h"
+#include "platform/engine/task.h"
 #include "platform/script/script_registry.h"
 
 using Engine::Defaults;
@@ -32,6 +35,30 @@ void AssetClass(Engine::ScriptRegistry& registry, const std::string& path) {
       .Property("path", [](T* asset) { return asset->path(); });
 }
 
+// InitAsync as scripts call it. The start replaces the script engine, and the caller may run in
+// the engine it replaces: the start runs on the main thread after the call returns, so a heap is
+// never freed under a running script. The task completes as the start's task does.
+Engine::Task<bool> StartFromScript(Template::InitManager* boot) {
+  Engine::TaskCompletionSource<bool> started;
+  Engine::Ref<Template::InitManager> self(boot);
+  Engine::PostToMainThread([self, started]() mutable {
+    Template::InitManager* target = self.Get();
+    if (target == nullptr || !target->alive()) {
+      started.TrySetException(std::make_exception_ptr(
+          Engine::InvalidOperationError("the InitManager was destroyed before its start could run")));
+      return;
+    }
+    target->InitAsync().ContinueWith([started](const Engine::Task<bool>& done) mutable {
+      try {
+        started.TrySetResult(done.Result());
+      } catch (...) {
+        started.TrySetException(std::current_exception());
+      }
+    });
+  });
+  return started.task();
+}
+
 void RegisterBoot(Engine::ScriptRegistry& registry) {
   using Template::InitManager;
   registry.Class<InitManager>("Template.InitManager")
@@ -45,6 +72,7 @@ void RegisterBoot(Engine::ScriptRegistry& registry) {
       .Field("JsOnApplicationUnpause", &InitManager::JsOnApplicationUnpause)
       .Field("JsOnDestroy", &InitManager::JsOnDestroy)
       .Property("FAInit", [](InitManager* boot) { return boot->FAInit(); })
+      .Method("InitAsync", [](InitManager* boot) { return StartFromScript(boot); })
       .Method("RunScript", [](InitManager* boot) { boot->RunScript(); })
       .Method("AsyncRunScript", [](InitManager* boot) { boot->AsyncRunScript(); })
       .StaticMethod("SetIsRemoteScript", [] { InitManager::SetIsRemoteScript(); })

@@ -10,12 +10,6 @@ namespace GameLogic {
 
 namespace {
 
-template <class T>
-T* Live(const Engine::Ref<T>& ref) {
-  T* object = ref.Get();
-  return object != nullptr && object->alive() ? object : nullptr;
-}
-
 // Requests the run object's destruction when it leaves scope, also when a callback raises.
 struct DestroyOnExit {
   Engine::GameObject* go;
@@ -27,7 +21,7 @@ struct DestroyOnExit {
 }  // namespace
 
 void Behavior::StartTree(TreeAssetPtr asset) {
-  Engine::BehaviorTree* tree = Live(_behaviorTree);
+  Engine::BehaviorTree* tree = _behaviorTree.Live();
   if (tree == nullptr) {
     tree = gameObject()->GetComponent<Engine::BehaviorTree>();
     if (tree == nullptr) tree = gameObject()->AddComponent<Engine::BehaviorTree>();
@@ -54,14 +48,14 @@ void Behavior::Init(TreeAssetPtr asset, BehaviorInfoPtr info, BehaviorCallback o
   }
   std::string who;
   if (Info) {
-    if (Engine::GameObject* actor = Live(Info->TruckActor)) {
+    if (Engine::GameObject* actor = Info->TruckActor.Live()) {
       who = actor->name();
-    } else if (Engine::GameObject* truck = Live(Info->Truck)) {
+    } else if (Engine::GameObject* truck = Info->Truck.Live()) {
       who = truck->name();
     }
   }
   gameObject()->SetName(asset->name() + "_" + who);
-  if (!Info || (!Live(Info->TruckActor) && !Live(Info->Truck))) {
+  if (!Info || (!Info->TruckActor.Live() && !Info->Truck.Live())) {
     _externalBehavior = std::move(asset);
     Engine::Log::Error("Behaviour run " + gameObject()->name() +
                        (Info ? " has neither a truck nor a character in its info" : " has no info"));
@@ -94,7 +88,7 @@ void Behavior::SubInit(Behavior* parent, TreeAssetPtr asset, BehaviorInfoPtr inf
 }
 
 bool Behavior::IsSubBehavior() const {
-  return Live(Parent) != nullptr;
+  return Parent.Live() != nullptr;
 }
 
 Behavior* Behavior::Root() {
@@ -130,7 +124,7 @@ void Behavior::End(EndKind kind, bool revert) {
     return;
   }
   _isFinished = true;
-  if (Engine::BehaviorTree* tree = Live(_behaviorTree)) tree->DisableTree();
+  if (Engine::BehaviorTree* tree = _behaviorTree.Live()) tree->DisableTree();
   DestroyOnExit destroy{gameObject()};
   if (!IsSubBehavior() && (kind != EndKind::Finish || revert)) PlayBack();
   BehaviorCallback callback = kind == EndKind::Finish ? _onfinish
@@ -171,7 +165,7 @@ void Behavior::ClearRecord() {
 
 void Behavior::Restart(BehaviorInfoPtr info, bool revert) {
   if (!IsSubBehavior() && revert) PlayBack();
-  if (Engine::BehaviorTree* tree = Live(_behaviorTree)) tree->DisableTree();
+  if (Engine::BehaviorTree* tree = _behaviorTree.Live()) tree->DisableTree();
   Info = std::move(info);
   StartCoroutine(EnableNextFrame());
 }
@@ -180,7 +174,7 @@ Engine::Routine Behavior::EnableNextFrame() {
   co_yield nullptr;
   // A run that ended in between stays stopped.
   if (_isFinished) co_return;
-  if (Engine::BehaviorTree* tree = Live(_behaviorTree)) tree->EnableTree();
+  if (Engine::BehaviorTree* tree = _behaviorTree.Live()) tree->EnableTree();
 }
 
 }  // namespace GameLogic

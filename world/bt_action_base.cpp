@@ -6,16 +6,6 @@
 
 namespace GameLogic {
 
-namespace {
-
-template <class T>
-T* Live(const Engine::Ref<T>& ref) {
-  T* object = ref.Get();
-  return object != nullptr && object->alive() ? object : nullptr;
-}
-
-}  // namespace
-
 std::string ENodeTypeName(ENodeType type) {
   switch (type) {
     case ENodeType::World:
@@ -55,20 +45,20 @@ const std::shared_ptr<const Engine::TaskFieldTable>& ObjectParamFields() {
 template <class Base>
 GameLogic::Behavior* BTTaskBase<Base>::Behavior() {
   // One handle resolve on the common path: tasks ask for their run on every step.
-  if (GameLogic::Behavior* kept = Live(_behavior)) return kept;
+  if (GameLogic::Behavior* kept = _behavior.Live()) return kept;
   Engine::GameObject* owner = this->gameObject();
   _behavior = owner != nullptr ? owner->GetComponent<GameLogic::Behavior>() : nullptr;
-  GameLogic::Behavior* found = Live(_behavior);
+  GameLogic::Behavior* found = _behavior.Live();
   if (found == nullptr) Engine::Log::Error("错误,缺少Behavior组件");
   return found;
 }
 
 template <class Base>
 GameLogic::BehaviorNode* BTTaskBase<Base>::BehaviorNode() {
-  if (GameLogic::BehaviorNode* kept = Live(_behaviorNode)) return kept;
+  if (GameLogic::BehaviorNode* kept = _behaviorNode.Live()) return kept;
   Engine::GameObject* owner = this->gameObject();
   _behaviorNode = owner != nullptr ? owner->GetComponentInParent<GameLogic::BehaviorNode>(true) : nullptr;
-  GameLogic::BehaviorNode* found = Live(_behaviorNode);
+  GameLogic::BehaviorNode* found = _behaviorNode.Live();
   if (found == nullptr) Engine::Log::Error("错误,缺少BehaviorNode组件");
   return found;
 }
@@ -135,17 +125,17 @@ Engine::GameObject* BTActionBase::InfoField(ENodeType type) {
   const BehaviorInfo& info = *run->Info;
   switch (type) {
     case ENodeType::Truck:
-      return Live(info.Truck);
+      return info.Truck.Live();
     case ENodeType::TruckActor:
-      return Live(info.TruckActor);
+      return info.TruckActor.Live();
     case ENodeType::Area:
-      return Live(info.Area);
+      return info.Area.Live();
     case ENodeType::Park:
-      return Live(info.Park);
+      return info.Park.Live();
     case ENodeType::AreaPoints:
-      return Live(info.AreaPoints);
+      return info.AreaPoints.Live();
     case ENodeType::PersonPoints:
-      return Live(info.PersonPoints);
+      return info.PersonPoints.Live();
     case ENodeType::World:
       break;
   }

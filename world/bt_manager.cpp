@@ -31,8 +31,7 @@ void BTManager::Awake() {
 BehaviorNode* BTManager::FindNode(std::string_view type) const {
   auto found = _behaviorNodeDic.find(type);
   if (found == _behaviorNodeDic.end()) return nullptr;
-  BehaviorNode* node = found->second.Get();
-  return node != nullptr && node->alive() ? node : nullptr;
+  return found->second.Live();
 }
 
 TreeAssetPtr BTManager::GetBehaviorItem(std::string_view name) const {

@@ -19,8 +19,7 @@ namespace GameLogic {
 namespace {
 
 Engine::GameObject* LiveObject(const Engine::SharedGameObject& variable) {
-  Engine::GameObject* go = variable.Value().Get();
-  return go && go->alive() ? go : nullptr;
+  return variable.Value().Live();
 }
 
 // The task's object variable is empty: a misuse of the tree, which fails the run.

@@ -7,17 +7,6 @@
 
 namespace GameLogic {
 
-namespace {
-
-// The live object behind a handle: absent when gone or when its destruction is queued.
-template <class T>
-T* Live(const Engine::Ref<T>& ref) {
-  T* object = ref.Get();
-  return object != nullptr && object->alive() ? object : nullptr;
-}
-
-}  // namespace
-
 std::string ESnapTypeName(ESnapType type) {
   switch (type) {
     case ESnapType::Destroy:
@@ -35,41 +24,41 @@ std::string ESnapTypeName(ESnapType type) {
 }
 
 void DestroySnapshot::Revert() {
-  if (Engine::GameObject* go = Live(_go)) Engine::Destroy(go);
+  if (Engine::GameObject* go = _go.Live()) Engine::Destroy(go);
 }
 
 void ActiveSnapshot::Record() {
-  if (Engine::GameObject* go = Live(_go)) isActive = go->activeSelf();
+  if (Engine::GameObject* go = _go.Live()) isActive = go->activeSelf();
 }
 
 void ActiveSnapshot::Revert() {
-  if (Engine::GameObject* go = Live(_go)) go->SetActive(isActive);
+  if (Engine::GameObject* go = _go.Live()) go->SetActive(isActive);
 }
 
 void PositionSnapshot::Record() {
-  if (Engine::GameObject* go = Live(_go)) _position = go->transform()->position();
+  if (Engine::GameObject* go = _go.Live()) _position = go->transform()->position();
 }
 
 void PositionSnapshot::Revert() {
-  if (Engine::GameObject* go = Live(_go)) go->transform()->SetPosition(_position);
+  if (Engine::GameObject* go = _go.Live()) go->transform()->SetPosition(_position);
 }
 
 void AnimatorSnapshot::Record() {
-  if (Engine::Animator* animator = Live(_animator)) {
+  if (Engine::Animator* animator = _animator.Live()) {
     _animNameHash = animator->CurrentStateHash(0);
     _speed = animator->speed;
   }
 }
 
 void AnimatorSnapshot::Revert() {
-  if (Engine::Animator* animator = Live(_animator)) {
+  if (Engine::Animator* animator = _animator.Live()) {
     animator->speed = _speed;
     animator->Play(_animNameHash);
   }
 }
 
 void SplineMoveSnapshot::Revert() {
-  if (Engine::PathFollower* follower = Live(_splineMove)) follower->Pause(0.0f);
+  if (Engine::PathFollower* follower = _splineMove.Live()) follower->Pause(0.0f);
 }
 
 }  // namespace GameLogic

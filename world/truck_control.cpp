@@ -6,7 +6,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
-#include "world/live_ref.h"
 
 namespace GameLogic {
 
@@ -52,15 +51,15 @@ void TruckControl::Awake() {
 
 void TruckControl::Update() {
   if (!ready_) return;
-  Engine::PathFollower* follower = LiveOrNull(gps);
-  Engine::Transform* cab = LiveOrNull(head);
-  Engine::Transform* trailer = LiveOrNull(body);
+  Engine::PathFollower* follower = gps.Live();
+  Engine::Transform* cab = head.Live();
+  Engine::Transform* trailer = body.Live();
   if (!follower || !cab || !trailer) return;
 
   follower->speed = MoveSpeed;
   Engine::PathTween* tween = follower->tween().get();
   if (tween) tween->timeScale = timeScale * queueSpeed;
-  if (Engine::MeshRenderer* lamp = LiveOrNull(carLight)) lamp->SetEnabled(State != ETruckMoveState::Idle);
+  if (Engine::MeshRenderer* lamp = carLight.Live()) lamp->SetEnabled(State != ETruckMoveState::Idle);
 
   if (tween && tween->Elapsed() > 0.0f && State != ETruckMoveState::Idle) {
     Engine::Transform* carrier = follower->transform();

@@ -5,7 +5,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
-#include "world/live_ref.h"
 
 namespace GameLogic {
 
@@ -20,7 +19,7 @@ std::string PathOf(const Engine::Transform* t) {
 }  // namespace
 
 TruckDispatchManager* TruckDispatchManager::Instance() {
-  if (TruckDispatchManager* current = LiveOrNull(instance_)) return current;
+  if (TruckDispatchManager* current = instance_.Live()) return current;
   instance_ = Engine::FindObjectOfType<TruckDispatchManager>();
   if (!instance_) Engine::Log::Info("Cannot find singleton instance of TruckDispatchManager in scene");
   return instance_.Get();

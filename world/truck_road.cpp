@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/engine/log.h"
-#include "world/live_ref.h"
 #include "world/truck_road_manager.h"
 
 namespace GameLogic {
@@ -16,7 +15,7 @@ namespace {
 constexpr float kQueueSpeedFloor = 0.2f;
 
 Vector3 FollowerPosition(const TruckControl& truck) {
-  if (Engine::PathFollower* follower = LiveOrNull(truck.gps)) return follower->transform()->position();
+  if (Engine::PathFollower* follower = truck.gps.Live()) return follower->transform()->position();
   return truck.transform()->position();
 }
 
@@ -42,12 +41,12 @@ void TruckRoad::RemoveTruck(TruckControl* truck) {
 }
 
 void TruckRoad::Sort() {
-  Engine::Transform* roadEnd = LiveOrNull(end);
+  Engine::Transform* roadEnd = end.Live();
   const Vector3 endPosition = roadEnd ? roadEnd->position() : Vector3();
   constexpr float kGone = std::numeric_limits<float>::infinity();
   sortKeys_.clear();  // keeps its capacity: no allocation once the road has held this many
   for (const auto& ref : trucks) {
-    TruckControl* truck = LiveOrNull(ref);
+    TruckControl* truck = ref.Live();
     // Without an end there is nothing to measure: the live trucks keep their order.
     float key = !truck    ? kGone
                 : roadEnd ? Vector3::Distance(truck->transform()->position(), endPosition)
@@ -62,14 +61,14 @@ void TruckRoad::Sort() {
 void TruckRoad::QueuePass() {
   TruckRoadManager* manager = TruckRoadManager::GetInstance();
   if (manager == nullptr) return;
-  Engine::Transform* roadEnd = LiveOrNull(end);
+  Engine::Transform* roadEnd = end.Live();
   const float queueDistance = manager->queueDistance;
   const float slowdown = manager->queueSpeed;
   const int count = static_cast<int>(trucks.size());
   if (roadEnd == nullptr) {
     // Nothing to queue towards: nobody is held back.
     for (const auto& ref : trucks) {
-      if (TruckControl* truck = LiveOrNull(ref)) truck->queueSpeed = 1.0f;
+      if (TruckControl* truck = ref.Live()) truck->queueSpeed = 1.0f;
     }
     return;
   }
@@ -78,12 +77,12 @@ void TruckRoad::QueuePass() {
   int knownIndex = -1;
   float knownDistance = 0.0f;
   for (int i = count - 1; i >= 0; --i) {
-    TruckControl* truck = LiveOrNull(trucks[i]);
+    TruckControl* truck = trucks[i].Live();
     if (truck == nullptr) continue;
     int aheadIndex = i - 1;
     TruckControl* ahead = nullptr;
     for (; aheadIndex >= 0; --aheadIndex) {
-      if ((ahead = LiveOrNull(trucks[aheadIndex])) != nullptr) break;
+      if ((ahead = trucks[aheadIndex].Live()) != nullptr) break;
     }
     if (ahead == nullptr) {
       truck->queueSpeed = 1.0f;

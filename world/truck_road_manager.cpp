@@ -2,7 +2,6 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "world/live_ref.h"
 
 namespace GameLogic {
 
@@ -12,7 +11,7 @@ TruckRoad* TruckRoadManager::EnterRoad(const std::string& name, TruckControl* tr
     return nullptr;
   }
   auto it = roads.find(name);
-  TruckRoad* road = it == roads.end() ? nullptr : LiveOrNull(it->second);
+  TruckRoad* road = it == roads.end() ? nullptr : it->second.Live();
   if (road == nullptr) {
     if (end == nullptr || !end->alive()) {
       Engine::Log::Error("TruckRoadManager.EnterRoad: road \"" + name + "\" has no end");
@@ -24,7 +23,7 @@ TruckRoad* TruckRoadManager::EnterRoad(const std::string& name, TruckControl* tr
     road = object->AddComponent<TruckRoad>();
     road->end = end;
     roads[name] = road;
-  } else if (LiveOrNull(road->end) == nullptr) {
+  } else if (road->end.Live() == nullptr) {
     Engine::Log::Error("TruckRoadManager.EnterRoad: the end of road \"" + name + "\" no longer exists");
     return nullptr;
   }
@@ -35,7 +34,7 @@ TruckRoad* TruckRoadManager::EnterRoad(const std::string& name, TruckControl* tr
 void TruckRoadManager::ExitRoad(const std::string& name, TruckControl* truck) {
   auto it = roads.find(name);
   if (it == roads.end()) return;
-  if (TruckRoad* road = LiveOrNull(it->second)) road->RemoveTruck(truck);
+  if (TruckRoad* road = it->second.Live()) road->RemoveTruck(truck);
 }
 
 }  // namespace GameLogic

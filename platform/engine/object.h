@@ -62,6 +62,12 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
+  // The object while it is in play: nullptr also when its destruction is queued for the end of
+  // the frame (for game objects and components, which know that).
+  T* Live() const {
+    T* object = Get();
+    return object != nullptr && object->alive() ? object : nullptr;
+  }
 
   // True when the handle named an object at some time (even one that is gone now).
   bool IsSet() const { return generation_ != 0; }

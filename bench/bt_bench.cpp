@@ -6,61 +6,17 @@
 // the shape general-purpose tree libraries take.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "platform/bt/behavior_tree.h"
 #include "platform/bt/task_registry.h"
 #include "platform/bt/tree_instance.h"
 #include "platform/engine/test_world.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free throughout; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void* operator new(size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  size_t a = static_cast<size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -119,11 +75,11 @@ void BM_TreeTickAllLeaves(benchmark::State& state) {
     instances.back()->Start();
     instances.back()->Tick();
   }
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) {
     for (auto& tree : instances) tree->Tick();
   }
-  Report(state, trees, kLeaves, gAllocations.load() - before);
+  Report(state, trees, kLeaves, BenchAlloc::Count() - before);
   instances.clear();
   Engine::TaskRegistry::Instance().Reset();
 }
@@ -139,11 +95,11 @@ void BM_TreeTickRunningLeaf(benchmark::State& state) {
     instances.back()->Start();
     instances.back()->Tick();
   }
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) {
     for (auto& tree : instances) tree->Tick();
   }
-  Report(state, trees, 1, gAllocations.load() - before);
+  Report(state, trees, 1, BenchAlloc::Count() - before);
   instances.clear();
   Engine::TaskRegistry::Instance().Reset();
 }
@@ -164,9 +120,9 @@ void BM_TreeComponentsPerFrame(benchmark::State& state) {
     tree->EnableTree();
   }
   world.Step(3);
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) world.Step();
-  Report(state, trees, kLeaves, gAllocations.load() - before);
+  Report(state, trees, kLeaves, BenchAlloc::Count() - before);
   Engine::World::Reset();
   Engine::TaskRegistry::Instance().Reset();
 }
@@ -226,11 +182,11 @@ void BM_ReferenceTreeTickAllLeaves(benchmark::State& state) {
     }
     all.push_back(std::move(tree));
   }
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) {
     for (auto& tree : all) tree->root.Tick(tree->board);
   }
-  Report(state, trees, kLeaves, gAllocations.load() - before);
+  Report(state, trees, kLeaves, BenchAlloc::Count() - before);
 }
 BENCHMARK(BM_ReferenceTreeTickAllLeaves)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -6,12 +6,10 @@
 // come from a counting operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "platform/bt/behavior_tree.h"
 #include "platform/bt/task_registry.h"
 #include "platform/engine/test_world.h"
@@ -20,48 +18,6 @@
 #include "world/bt_manager.h"
 #include "world/register_world_runs.h"
 #include "world/snapshots.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free throughout; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void* operator new(size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  size_t a = static_cast<size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -140,9 +96,9 @@ void BM_RunsPerFrame(benchmark::State& state) {
     run->_behaviorTree->EnableTree();
   }
   setup.world.Step(3);
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) setup.world.Step();
-  Report(state, runs, gAllocations.load() - before);
+  Report(state, runs, BenchAlloc::Count() - before);
 }
 BENCHMARK(BM_RunsPerFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -159,9 +115,9 @@ void BM_BareTreesPerFrame(benchmark::State& state) {
     tree->EnableTree();
   }
   setup.world.Step(3);
-  uint64_t before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) setup.world.Step();
-  Report(state, trees, gAllocations.load() - before);
+  Report(state, trees, BenchAlloc::Count() - before);
 }
 BENCHMARK(BM_BareTreesPerFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

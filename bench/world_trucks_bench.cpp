@@ -4,39 +4,16 @@
 // state); and EnterRoad as a road fills up to N trucks.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "platform/engine/test_world.h"
 #include "platform/render/renderer.h"
 #include "platform/waypoints/register_waypoints.h"
 #include "world/register_world_trucks.h"
 #include "world/truck_road_manager.h"
 #include "world/truck_test_util.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; malloc and free pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -115,9 +92,9 @@ void BM_RoadPass(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Site site(count * kRoads, true);
   TruckRoad* road = site.manager->roads.at("Road0").Get();
-  long long before = gAllocations.load();
+  uint64_t before = BenchAlloc::Count();
   for (auto _ : state) road->QueuePass();
-  long long allocations = gAllocations.load() - before;
+  uint64_t allocations = BenchAlloc::Count() - before;
   state.counters["allocs_per_pass"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["per_truck"] =

@@ -16,16 +16,9 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 
 namespace {
-
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
 
 class CoreBindingsTest : public ::testing::Test {
  protected:
@@ -34,10 +27,7 @@ class CoreBindingsTest : public ::testing::Test {
     Engine::RegisterEngineBindings(registry);
     RegisterPersistenceBindings(registry);
     RegisterCoreBindings(registry);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry;
-    options.realtime = [this] { return world.clock().Now(); };
-    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine = Engine::MakeTestScriptEngine(registry, [this] { return world.clock().Now(); });
     engine->Eval("var O = host.Orvo, E = host.Engine;", "setup");
   }
   ~CoreBindingsTest() override {

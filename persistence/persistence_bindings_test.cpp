@@ -9,17 +9,10 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 
 namespace Orvo::Testing {
 namespace {
-
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
 
 class PersistenceBindingsTest : public PersistenceTest {
  protected:
@@ -27,10 +20,7 @@ class PersistenceBindingsTest : public PersistenceTest {
     PersistenceTest::SetUp();
     Engine::RegisterEngineBindings(registry);
     RegisterPersistenceBindings(registry);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry;
-    options.realtime = [] { return 0.0; };
-    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine = Engine::MakeTestScriptEngine(registry, [] { return 0.0; });
     engine->Eval("var P = host.Orvo.OrvoPrefs, C = host.Orvo.OrvoCrypto, E = host.Engine;", "setup");
   }
   void TearDown() override {

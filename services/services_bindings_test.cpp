@@ -4,6 +4,7 @@
 
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "platform/sdk/ad_mediation_sdk.h"
 #include "platform/sdk/game_analytics_sdk.h"
 #include "services/services_fixture.h"
@@ -11,23 +12,12 @@
 namespace Orvo::Testing {
 namespace {
 
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
-
 class ServicesBindingsTest : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
     RegisterServicesBindings(registry);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry;
-    options.realtime = [this] { return world_.clock().Now(); };
-    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine = Engine::MakeTestScriptEngine(registry, [this] { return world_.clock().Now(); });
     engine->DeclareShape<void()>();
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "world/register_world_runs.h"
 #include "world/world_runs_test_support.h"
 
@@ -14,14 +15,6 @@ namespace GameLogic {
 namespace {
 
 using Engine::GameObject;
-
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
 
 class WorldRunsBindingsTest : public ::testing::Test {
  protected:
@@ -32,10 +25,7 @@ class WorldRunsBindingsTest : public ::testing::Test {
     manager_ = w_.MakeManager({"Truck"});
     Engine::RegisterEngineBindings(registry_);
     RegisterWorldRunsBindings(registry_);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry_;
-    options.realtime = [this] { return w_.world().clock().Now(); };
-    engine_ = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine_ = Engine::MakeTestScriptEngine(registry_, [this] { return w_.world().clock().Now(); });
   }
   ~WorldRunsBindingsTest() override {
     engine_.reset();

@@ -6,20 +6,13 @@
 #include "platform/engine/errors.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "world/move_action.h"
 #include "world/placeholder_manager.h"
 #include "world/snapshot_base.h"
 #include "world/world_tasks_fixture.h"
 
 namespace {
-
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
 
 class WorldTasksBindingsTest : public WorldTasksTest {
  protected:
@@ -43,10 +36,7 @@ class WorldTasksBindingsTest : public WorldTasksTest {
         .Method("Revert", [](GameLogic::SnapshotBase* s) { s->Revert(); });
     registry.Class<GameLogic::BTActionBase>("GameLogic.BTActionBase");
     RegisterWorldTasksBindings(registry);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry;
-    options.realtime = [this] { return world.clock().Now(); };
-    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine = Engine::MakeTestScriptEngine(registry, [this] { return world.clock().Now(); });
   }
   void TearDown() override { engine.reset(); }
   template <class T>

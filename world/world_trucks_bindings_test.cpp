@@ -8,6 +8,7 @@
 #include "platform/engine/test_world.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "platform/waypoints/register_waypoints.h"
 #include "world/path_parent.h"
 #include "world/register_world_trucks.h"
@@ -18,14 +19,6 @@
 
 namespace GameLogic {
 namespace {
-
-class NoModules : public Engine::ScriptLoader {
- public:
-  bool FileExists(const std::string&) override { return false; }
-  std::string ReadFile(const std::string& path, std::string&) override {
-    throw Engine::IOError("no module " + path);
-  }
-};
 
 class WorldTrucksBindingsTest : public ::testing::Test {
  protected:
@@ -54,10 +47,7 @@ class WorldTrucksBindingsTest : public ::testing::Test {
     registry.Class<Engine::Transform>("Engine.Transform").Base<Engine::Component>();
     RegisterCoreVectorBindings(registry);
     RegisterWorldTrucksBindings(registry);
-    Engine::ScriptEngineOptions options;
-    options.registry = &registry;
-    options.realtime = [this] { return world.clock().Now(); };
-    engine = std::make_unique<Engine::ScriptEngine>(std::make_shared<NoModules>(), options);
+    engine = Engine::MakeTestScriptEngine(registry, [this] { return world.clock().Now(); });
   }
   void TearDown() override {
     engine.reset();

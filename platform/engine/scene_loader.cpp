@@ -307,9 +307,9 @@ void Place(GameObject* root, Transform* parent, bool keepWorld, const Vector3& p
   impl.RefreshHierarchyState(root);
 }
 
-}  // namespace
-
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+// The copy of an object tree, named "<name>(Clone)", its components' references remapped into
+// the copy; not yet placed.
+GameObject* CloneTree(const GameObject* original) {
   if (!original || !original->alive()) throw ArgumentError("The object you want to instantiate is null.");
   TreeMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
@@ -318,6 +318,13 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
   for (auto& [source, copy] : pairs) {
     Guarded(copy, "CloneFrom", [&] { copy->CloneFrom(*source, map); });
   }
+  return root;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  GameObject* root = CloneTree(original);
   const Transform* st = original->transform();
   bool keepWorld = parent == nullptr || worldPositionStays;
   Place(root, parent, keepWorld, st->position(), st->rotation(), st->lossyScale());
@@ -326,14 +333,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-  if (!original || !original->alive()) throw ArgumentError("The object you want to instantiate is null.");
-  TreeMap map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  GameObject* root = CopyTree(original, nullptr, map, pairs);
-  root->SetName(original->name() + "(Clone)");
-  for (auto& [source, copy] : pairs) {
-    Guarded(copy, "CloneFrom", [&] { copy->CloneFrom(*source, map); });
-  }
+  GameObject* root = CloneTree(original);
   Place(root, parent, true, position, rotation, original->transform()->lossyScale());
   return root;
 }

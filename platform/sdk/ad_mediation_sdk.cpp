@@ -62,6 +62,15 @@ bool IsReady(std::string_view unit) {
   return it != Shared().ready.end() && it->second;
 }
 
+// Whether the unit had an ad loaded; showing it uses the ad up in the same step.
+bool TakeReady(std::string_view unit) {
+  std::lock_guard lock(Shared().mutex);
+  auto it = Shared().ready.find(unit);
+  bool wasReady = it != Shared().ready.end() && it->second;
+  SetReadyLocked(unit, false);
+  return wasReady;
+}
+
 // Runs on the SDK thread: the handlers subscribed at delivery time, outside the lock.
 void Deliver(AdEvent event, const AdEventArgs& args) {
   std::vector<AdMediationSdk::EventHandler> handlers;
@@ -189,13 +198,7 @@ void AdMediationSdk::ShowInterstitial(std::string_view adUnitId) {
   if (!AutoRespond()) return;
   AdEventArgs args;
   args.adUnitId = std::string(adUnitId);
-  bool wasReady;
-  {
-    std::lock_guard lock(Shared().mutex);
-    auto it = Shared().ready.find(adUnitId);
-    wasReady = it != Shared().ready.end() && it->second;
-    SetReadyLocked(adUnitId, false);
-  }
+  bool wasReady = TakeReady(adUnitId);
   if (wasReady) {
     Fire(AdEvent::InterstitialHidden, args);
   } else {
@@ -210,13 +213,7 @@ void AdMediationSdk::ShowRewardedAd(std::string_view adUnitId) {
   if (!AutoRespond()) return;
   AdEventArgs args;
   args.adUnitId = std::string(adUnitId);
-  bool wasReady;
-  {
-    std::lock_guard lock(Shared().mutex);
-    auto it = Shared().ready.find(adUnitId);
-    wasReady = it != Shared().ready.end() && it->second;
-    SetReadyLocked(adUnitId, false);
-  }
+  bool wasReady = TakeReady(adUnitId);
   if (!wasReady) {
     args.errorCode = -1;
     args.errorMessage = "not ready";

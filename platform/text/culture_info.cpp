@@ -2,20 +2,11 @@
 
 #include <atomic>
 
+#include "platform/text/ascii.h"
+
 namespace Engine {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 NumberFormatInfo Numbers(std::string decimalSeparator, std::string groupSeparator, std::string infinity) {
   NumberFormatInfo info;
@@ -77,7 +68,7 @@ const CultureInfo& CultureInfo::InvariantCulture() {
 const CultureInfo* CultureInfo::Find(std::string_view name) {
   if (name.empty()) return &InvariantCulture();
   for (const CultureInfo* culture : {&EnUs(), &DeDe(), &FrFr(), &ZhCn()})
-    if (EqualsIgnoreCase(culture->Name(), name)) return culture;
+    if (Text::EqualsIgnoreCase(culture->Name(), name)) return culture;
   return nullptr;
 }
 
@@ -90,7 +81,7 @@ const CultureInfo& CultureInfo::ForLanguage(std::string_view language) {
       {"English", EnUs}, {"German", DeDe}, {"French", FrFr}, {"Chinese", ZhCn}, {"ChineseSimplified", ZhCn},
   };
   for (const Entry& entry : kEntries)
-    if (EqualsIgnoreCase(entry.language, language)) return entry.culture();
+    if (Text::EqualsIgnoreCase(entry.language, language)) return entry.culture();
   return InvariantCulture();
 }
 

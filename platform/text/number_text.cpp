@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/engine/errors.h"
+#include "platform/text/ascii.h"
 #include "platform/text/culture_info.h"
 
 namespace Engine::Text {
@@ -156,17 +157,6 @@ bool IsWhite(char c) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // A scanned number: sign, the digits as written (integer then fraction) and a power of ten.

@@ -59,6 +59,16 @@ Engine::Task<bool> StartFromScript(Template::InitManager* boot) {
   return started.task();
 }
 
+// RunScript and AsyncRunScript replace the script engine too: from a script they run on the main
+// thread after the call returns, for the same reason.
+template <void (Template::InitManager::*Run)()>
+void RunFromScript(Template::InitManager* boot) {
+  Engine::Ref<Template::InitManager> self(boot);
+  Engine::PostToMainThread([self] {
+    if (Template::InitManager* target = self.Get(); target != nullptr && target->alive()) (target->*Run)();
+  });
+}
+
 void RegisterBoot(Engine::ScriptRegistry& registry) {
   using Template::InitManager;
   registry.Class<InitManager>("Template.InitManager")
@@ -73,8 +83,8 @@ void RegisterBoot(Engine::ScriptRegistry& registry) {
       .Field("JsOnDestroy", &InitManager::JsOnDestroy)
       .Property("FAInit", [](InitManager* boot) { return boot->FAInit(); })
       .Method("InitAsync", [](InitManager* boot) { return StartFromScript(boot); })
-      .Method("RunScript", [](InitManager* boot) { boot->RunScript(); })
-      .Method("AsyncRunScript", [](InitManager* boot) { boot->AsyncRunScript(); })
+      .Method("RunScript", [](InitManager* boot) { RunFromScript<&InitManager::RunScript>(boot); })
+      .Method("AsyncRunScript", [](InitManager* boot) { RunFromScript<&InitManager::AsyncRunScript>(boot); })
       .StaticMethod("SetIsRemoteScript", [] { InitManager::SetIsRemoteScript(); })
       .StaticMethod(
           "SetMd5", [](Text md5) { InitManager::SetMd5(md5); }, ScriptNames{"md5"})

@@ -66,6 +66,24 @@ TEST_F(HostBindingsTest, TheBundleRestartingItsOwnEngineDoesNotRunInAFreedHeap) 
   EXPECT_FALSE(world.log().Contains("the replaced engine settled"));
 }
 
+TEST_F(HostBindingsTest, RunScriptFromTheBundleReplacesItsEngineAfterTheCallReturns) {
+  WriteBundle(
+      "console.log('bundle evaluated');\n"
+      "var boot = host.Template.InitManager.Instance;\n"
+      "if (boot.DebuggerPort === 8080) {\n"
+      "  boot.DebuggerPort = 8081;\n"
+      "  boot.RunScript();\n"
+      "  console.log('RunScript returned');\n"
+      "}\n");
+  InitManager* boot = AddBoot();
+  ASSERT_TRUE(StepUntilBooted());
+  world.Step(3);
+  EXPECT_TRUE(world.log().Contains("RunScript returned"));
+  EXPECT_EQ(Evaluations(), 2u);
+  ASSERT_NE(boot->jsEnv(), nullptr);
+  EXPECT_FALSE(boot->jsEnv()->IsDisposed());
+}
+
 TEST_F(HostBindingsTest, InitAsyncOfABootDestroyedBeforeItsStartRejects) {
   WriteBundle("console.log('bundle evaluated');\n");
   InitManager* boot = AddBoot();

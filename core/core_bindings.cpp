@@ -51,9 +51,13 @@ Orvo::ObserverId ObserverIdOf(const ScriptValue& fn) {
   return Orvo::ObserverId{id};
 }
 
+// The observer of the property called name; an error it raises is logged naming it.
 template <class T>
-std::function<void(const T&)> ObserverOf(const ScriptValue& fn) {
-  return [d = Delegate<void(T)>(fn)](const T& value) { d(value); };
+std::function<void(const T&)> ObserverOf(const ScriptValue& fn, std::string name) {
+  return [d = Delegate<void(T)>(fn), name = std::move(name)](const T& value) {
+    Engine::ScriptCallSite site("in an observer of ", name);
+    d(value);
+  };
 }
 
 // Instance members of a typed property class P; the persistent classes inherit them.
@@ -73,7 +77,8 @@ void BindPropertyMembers(Builder& b) {
           "Equals", [](P*, ScriptValue) { return false; }, ScriptNames{"obj"})
       .Method("GetHashCode", [](P* p) { return p->GetHashCode(); })
       .Method(
-          "AddObserver", [](P* p, ScriptValue fn) { p->AddObserver(ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          "AddObserver",
+          [](P* p, ScriptValue fn) { p->AddObserver(ObserverIdOf(fn), ObserverOf<T>(fn, p->Name)); },
           ScriptNames{"observer"})
       .Method(
           "RemoveObserver", [](P* p, ScriptValue fn) { p->RemoveObserver(ObserverIdOf(fn)); },
@@ -105,7 +110,7 @@ void BindRegistry(Builder& b) {
           ScriptNames{"name", "value"})
       .StaticMethod(
           "AddObserver",
-          [](Text n, ScriptValue fn) { return Base::AddObserver(n, ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          [](Text n, ScriptValue fn) { return Base::AddObserver(n, ObserverIdOf(fn), ObserverOf<T>(fn, n)); },
           ScriptNames{"name", "observer"})
       .StaticMethod(
           "RemoveObserver", [](Text n, ScriptValue fn) { return Base::RemoveObserver(n, ObserverIdOf(fn)); },

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/script/script_call_site.h"
 
 namespace Template {
 
@@ -135,9 +136,15 @@ void Timer::Update() {
     return;
   }
   _lastUpdateTime = GetWorldTime();
-  if (_onUpdate) _onUpdate(GetTimeElapsed());
+  if (_onUpdate) {
+    Engine::ScriptCallSite site("in a Timer update callback");
+    _onUpdate(GetTimeElapsed());
+  }
   if (GetWorldTime() >= _startTime + duration) {
-    if (_onComplete) _onComplete();
+    if (_onComplete) {
+      Engine::ScriptCallSite site("in a Timer callback");
+      _onComplete();
+    }
     if (isLooped) {
       _startTime = GetWorldTime();
     } else {

@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/collider.h"
+#include "platform/script/script_call_site.h"
 #include "platform/script/script_debugger.h"
 #include "platform/sdk/app_analytics_sdk.h"
 #include "platform/sdk/crash_reporting_sdk.h"
@@ -110,6 +111,7 @@ Engine::Task<bool> InitManager::InitAddressble() {
 }
 
 Engine::Task<bool> InitManager::InitAsync() {
+  startFailed_ = false;
   initTcs_.emplace();
   Engine::Task<bool> task = initTcs_->task();
   try {
@@ -120,6 +122,7 @@ Engine::Task<bool> InitManager::InitAsync() {
   } catch (const std::exception& e) {
     // The start ends here: the task stays pending and no completion line is written.
     LogStartFailure(e);
+    startFailed_ = true;
   }
   return task;
 }
@@ -244,6 +247,7 @@ void InitManager::AsyncRunScript() {
         boot->initTcs_->TrySetResult(true);
       } catch (const std::exception& e) {
         LogStartFailure(e);
+        startFailed_ = true;
       }
     });
   });
@@ -319,19 +323,27 @@ void InitManager::SetLoadEndTime() {
 
 void InitManager::Update() {
   if (jsEnv_) jsEnv_->Tick();
-  if (JsUpdate) JsUpdate();
+  if (JsUpdate) {
+    Engine::ScriptCallSite site("in JsUpdate");
+    JsUpdate();
+  }
 }
 
 void InitManager::OnApplicationPause(bool paused) {
   if (paused) {
+    Engine::ScriptCallSite site("in JsOnApplicationPause");
     if (JsOnApplicationPause) JsOnApplicationPause();
   } else {
+    Engine::ScriptCallSite site("in JsOnApplicationUnpause");
     if (JsOnApplicationUnpause) JsOnApplicationUnpause();
   }
 }
 
 void InitManager::OnDestroy() {
-  if (JsOnDestroy) JsOnDestroy();
+  if (JsOnDestroy) {
+    Engine::ScriptCallSite site("in JsOnDestroy");
+    JsOnDestroy();
+  }
   DisposeEngine();
   JsOnDestroy = nullptr;
   if (isRemoteScript_) Orvo::BoolPersistentProperty::Unregister(kIsRemoteScript, isRemoteScript_.get());
@@ -357,6 +369,7 @@ void InitManager::ForgetScriptState() {
 
 void InitManager::ResetStatics() {
   instance_ = nullptr;
+  startFailed_ = false;
   jsFilePath.clear();
   int id = logHookId.exchange(-1);
   if (id >= 0) Log::RemoveHook(id);

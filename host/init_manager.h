@@ -77,6 +77,9 @@ class InitManager : public Engine::Component {
   const std::string& scriptRemoteRoot() const { return scriptRemoteRoot_; }
   // The task of the running start (invalid before InitAsync).
   Engine::Task<bool> startTask() const;
+  // True once a start ended in an error without a bundle (the built-in fallback included),
+  // until the next start; the runner then fails the run.
+  static bool StartFailed() { return startFailed_; }
 
   void Awake() override;
   void Update() override;
@@ -95,6 +98,7 @@ class InitManager : public Engine::Component {
   void DisposeEngine();
 
   static inline Engine::Ref<InitManager> instance_;
+  static inline bool startFailed_ = false;
 
   std::optional<Engine::TaskCompletionSource<bool>> initTcs_;
   std::shared_ptr<JavaScriptLoader> loader_;

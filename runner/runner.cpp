@@ -3,6 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/core_bindings.h"
+#include "core/register_core.h"
+#include "host/init_manager.h"
+#include "host/register_host.h"
+#include "persistence/persistence_bindings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
@@ -14,10 +19,6 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "host/register_host.h"
-#include "core/core_bindings.h"
-#include "core/register_core.h"
-#include "persistence/persistence_bindings.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
@@ -141,6 +142,7 @@ int Run(const RunOptions& options) {
   ScriptRegistry::Global().Clear();
   RegisterAllBindings(ScriptRegistry::Global());
   ResetSdkStandIns();
+  Template::InitManager::ResetStatics();  // no failure of an earlier run in this process
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;
@@ -158,12 +160,17 @@ int Run(const RunOptions& options) {
       if (Application::QuitRequested()) break;
       clock.Advance(delta);
       world.RunFrame();
+      if (Template::InitManager::StartFailed()) {
+        Log::Error("The run stops: the boot ended without a script bundle");
+        exitCode = 1;
+        break;
+      }
     }
   } catch (const std::exception& e) {
     Log::Error(std::string("The run stopped: ") + e.what());
     exitCode = 1;
   }
-  if (auto code = Application::QuitRequested()) exitCode = *code;
+  if (auto code = Application::QuitRequested(); code && exitCode == 0) exitCode = *code;
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
   return exitCode;

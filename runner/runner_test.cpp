@@ -69,6 +69,72 @@ TEST_F(RunnerRun, RunsTheSceneAndEndsWithTheQuitCode) {
   EXPECT_LE(frames, 32) << "stops right after the frame that asked to quit";
 }
 
+TEST_F(RunnerRun, ABundleThatDoesNotEvaluateFailsTheRun) {
+  WriteGame(R"({"objects": [{"name": "Boot", "components": [{"type": "Template.InitManager"}]}]})");
+  std::filesystem::create_directories(game / "Resources/typescript");
+  std::ofstream(game / "Resources/typescript/bundle.js") << "var ok = 1;\nvar = ;\n";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 600;
+  EXPECT_EQ(Runner::Run(options), 1);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Exception, "(line 2) in "));
+  EXPECT_TRUE(
+      tw.log().Contains(Engine::LogType::Error, "The run stops: the boot ended without a script bundle"));
+  EXPECT_LT(Engine::Time::frameCount(), 600) << "no frames run without the script";
+
+  // Fixed, the same folder runs to its last frame.
+  std::ofstream(game / "Resources/typescript/bundle.js") << "var ok = 1;\n";
+  options.frames = 10;
+  EXPECT_EQ(Runner::Run(options), 0);
+}
+
+TEST_F(RunnerRun, ScriptErrorsNameTheSlotTheHostCalled) {
+  WriteGame(R"({"objects": [{"name": "Boot", "components": [{"type": "Template.InitManager"}]},
+      {"name": "Messages", "components": [{"type": "Orvo.MessageManager"}]}]})");
+  std::filesystem::create_directories(game / "Resources/typescript");
+  std::ofstream(game / "Resources/typescript/bundle.js") << R"JS("use strict";
+var fail = require('./fail');
+var frame = 0;
+host.Template.InitManager.Instance.JsUpdate = function () {
+  if (++frame === 2) fail.now("update");
+};
+host.Template.Timer.Register(0.05, function () { fail.now("timer"); });
+host.Orvo.MessageManager.AddActionToQueue(function () { fail.now("queued"); }, 0);
+var coins = new host.Orvo.IntObservableProperty(0, "coins", false);
+coins.AddObserver(function () { fail.now("observer"); });
+host.GameLogic.TSBridge.AreaIntFunc = function () { fail.now("area"); return 0; };
+setTimeout(function () {
+  coins.Value = 5;
+  host.GameLogic.TSBridge.GetAreaIntData("AreaLevel", "Forecourt", 0);
+}, 0);
+)JS";
+  std::ofstream(game / "Resources/typescript/fail.js") << "exports.now = function now(what) {\n"
+                                                          "  throw new Error(what + ' broke');\n};\n";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 30;
+  EXPECT_EQ(Runner::Run(options), 0);
+  const std::string sites[][2] = {{"update", "in JsUpdate"},
+                                  {"timer", "in a Timer callback"},
+                                  {"queued", "in a queued action"},
+                                  {"observer", "in an observer of coins"},
+                                  {"area", "in TSBridge.AreaIntFunc"}};
+  for (const auto& [what, site] : sites) {
+    bool found = false;
+    for (const Engine::LogLine& line : tw.log().Lines()) {
+      if (line.type != Engine::LogType::Exception || line.text != "Error: " + what + " broke (" + site + ")")
+        continue;
+      found = true;
+      EXPECT_EQ(line.stackTrace.rfind("at now (", 0), 0u) << line.stackTrace;
+      EXPECT_NE(line.stackTrace.find("/Resources/typescript/fail.js:2)"), std::string::npos)
+          << line.stackTrace;
+    }
+    EXPECT_TRUE(found) << site;
+  }
+}
+
 TEST_F(RunnerRun, MissingGameFolderIsAnError) {
   RunOptions options;
   options.gameFolder = tw.dataFolder() / "nothing";

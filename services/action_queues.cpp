@@ -5,6 +5,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
+#include "platform/script/script_call_site.h"
 
 namespace Orvo {
 namespace {
@@ -106,6 +107,7 @@ void ActionQueues::RunOne(int queueId) {
   if (queue.actions.empty()) return;
   Action action = std::move(queue.actions.front());
   queue.actions.pop_front();
+  Engine::ScriptCallSite site("in a queued action");
   action();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/script/script_call_site.h"
 #include "world/behavior.h"
 
 namespace GameLogic {
@@ -98,6 +99,7 @@ bool AreaValueTask::AskInt(const char* key, Engine::SharedInt& output) {
     ForceFinish();
     return false;
   }
+  Engine::ScriptCallSite site("in TSBridge.AreaIntFunc");
   output.SetValue(TSBridge::AreaIntFunc(key, run->Info->AreaName, run->Info->AreaSerial));
   status_ = Engine::TaskStatus::Success;
   return true;
@@ -112,6 +114,7 @@ bool AreaValueTask::AskFloat(const char* key, Engine::SharedFloat& output) {
     ForceFinish();
     return false;
   }
+  Engine::ScriptCallSite site("in TSBridge.AreaFloatFunc");
   output.SetValue(TSBridge::AreaFloatFunc(key, run->Info->AreaName, run->Info->AreaSerial));
   status_ = Engine::TaskStatus::Success;
   return true;

@@ -25,11 +25,16 @@ thread_local bool inHook = false;
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -47,6 +52,15 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     }
     if (echo) {
       std::printf("[%s] %s\n", LogTypeName(type), line.text.c_str());
+      // The stack, one frame a line, indented under its line.
+      size_t start = 0;
+      while (start < line.stackTrace.size()) {
+        size_t end = line.stackTrace.find('\n', start);
+        if (end == std::string::npos) end = line.stackTrace.size();
+        if (end > start)
+          std::printf("    %.*s\n", static_cast<int>(end - start), line.stackTrace.data() + start);
+        start = end + 1;
+      }
       std::fflush(stdout);
     }
   }
@@ -92,7 +106,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::RemoveHook(hookId_); }
+LogCapture::~LogCapture() {
+  Log::RemoveHook(hookId_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);

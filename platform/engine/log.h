@@ -38,7 +38,8 @@ class Log {
   static int AddHook(Hook hook);
   static void RemoveHook(int id);
 
-  // Echo every line to stdout as "[error] text" (the runner turns this on).
+  // Echo every line to stdout as "[error] text", its stack trace lines indented below it
+  // (the runner turns this on).
   static void SetEcho(bool echo);
 
   // Drops every hook and turns echo off; for tests.

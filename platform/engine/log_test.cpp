@@ -20,6 +20,21 @@ TEST(LogTest, CaptureRecordsKindAndText) {
   EXPECT_EQ(capture.Count(LogType::Log), 1u);
 }
 
+TEST(LogTest, EchoIndentsTheStackUnderItsLine) {
+  Log::SetEcho(true);
+  ::testing::internal::CaptureStdout();
+  Log::Exception("Error: deep fault (in JsUpdate)",
+                 "at deep (typescript/errors.js:3)\nat [anon] (bundle.js:5)");
+  Log::Info("plain");
+  std::string out = ::testing::internal::GetCapturedStdout();
+  Log::SetEcho(false);
+  EXPECT_EQ(out,
+            "[exception] Error: deep fault (in JsUpdate)\n"
+            "    at deep (typescript/errors.js:3)\n"
+            "    at [anon] (bundle.js:5)\n"
+            "[info] plain\n");
+}
+
 TEST(LogTest, KindNumbersAreTheEngines) {
   EXPECT_EQ(static_cast<int>(LogType::Error), 0);
   EXPECT_EQ(static_cast<int>(LogType::Assert), 1);

@@ -223,9 +223,12 @@ function timer(native, repeat) {
 }
 
 module.exports = function install(global, native) {
-  var P = require('roadnest/promise.js');
+  var P = require('roadnest:/promise.js');
   var runJobs = P.__runJobs;
-  P.__onUnhandled(function (reason) { native.log(0, 'Unhandled promise rejection: ' + describe(reason)); });
+  P.__onUnhandled(function (reason) {
+    if (reason instanceof Error) native.log(4, 'Unhandled promise rejection: ' + String(reason), reason.stack);
+    else native.log(4, 'Unhandled promise rejection: ' + describe(reason));
+  });
   delete P.__runJobs;
   delete P.__onUnhandled;
   global.Promise = P;
@@ -248,8 +251,8 @@ module.exports = function install(global, native) {
 
 const std::vector<Module>& Modules() {
   static const std::vector<Module> modules = {
-      {"roadnest/promise.js", kPromise},
-      {"roadnest/globals.js", kGlobals},
+      {"roadnest:/promise.js", kPromise},
+      {"roadnest:/globals.js", kGlobals},
   };
   return modules;
 }

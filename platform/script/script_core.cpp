@@ -1,5 +1,6 @@
 #include "platform/script/script_core.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -16,6 +17,52 @@ namespace {
 
 std::string Describe(const ClassInfo& cls, const Member& m) {
   return cls.path + "." + m.name;
+}
+
+// The call as scripts read it in an error: "OrvoPrefs.SetString", "new Vector3".
+std::string CallName(const ClassInfo& cls, const Member& m) {
+  return m.name == "constructor" ? "new " + cls.name : cls.name + "." + m.name;
+}
+
+// "argument 2 (value)": the script argument at index js of the overload.
+std::string ArgumentName(const Overload& o, int js) {
+  int i = 0;
+  for (const Param& p : o.params) {
+    if (p.out) continue;
+    if (i++ == js) return "argument " + std::to_string(js + 1) + (p.named ? " (" + p.name + ")" : "");
+  }
+  return "argument " + std::to_string(js + 1);
+}
+
+const Param* ScriptParam(const Overload& o, int js) {
+  int i = 0;
+  for (const Param& p : o.params) {
+    if (!p.out && i++ == js) return &p;
+  }
+  return nullptr;
+}
+
+// When no overload takes the arguments but only one takes that many (or there is only one),
+// says what is wrong with them in that overload's terms; otherwise returns.
+void ExplainMismatch(duk_context* ctx, const ScriptRegistry& registry, const std::vector<Overload>& overloads,
+                     int nargs) {
+  if (overloads.size() == 1 && nargs < overloads[0].minArgs) {
+    throw ScriptArgumentError(ArgumentName(overloads[0], nargs) + " is missing");
+  }
+  const Overload* only = nullptr;
+  for (const Overload& o : overloads) {
+    if (nargs < o.minArgs || nargs > o.maxArgs) continue;
+    if (only != nullptr) return;
+    only = &o;
+  }
+  if (only == nullptr) return;
+  for (int i = 0; i < nargs; ++i) {
+    if (only->match[i](ctx, i) > 0) continue;
+    const Param* p = ScriptParam(*only, i);
+    std::string expected = p != nullptr ? p->type(registry) : "another value";
+    throw ScriptArgumentError(ArgumentName(*only, i) + ": expected " + expected + ", got " +
+                              TypeNameAt(ctx, i));
+  }
 }
 
 std::string ArgumentTypes(duk_context* ctx, int nargs) {
@@ -96,6 +143,7 @@ duk_ret_t MethodTrampoline(duk_context* ctx) {
   try {
     const Overload* o = Select(ctx, m.overloads, nargs);
     if (o == nullptr) {
+      ExplainMismatch(ctx, *core->registry, m.overloads, nargs);
       throw ArgumentError("no overload of " + Describe(*m.owner, m) + " takes " + ArgumentTypes(ctx, nargs));
     }
     if (m.isStatic) return o->invoke(ctx, nullptr, nargs);
@@ -104,6 +152,8 @@ duk_ret_t MethodTrampoline(duk_context* ctx) {
                             [&](void* self) { return o->invoke(ctx, self, nargs); });
     }
     return o->invoke(ctx, SelfOf(ctx, m), nargs);
+  } catch (const ScriptArgumentError& e) {
+    error = CallName(*m.owner, m) + ": " + e.what();
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -152,6 +202,9 @@ duk_ret_t SetterTrampoline(duk_context* ctx) {
     }
     m.setter(ctx, SelfOf(ctx, m));
     return 0;
+  } catch (const ArgumentError& e) {
+    // A value that does not convert: name the property it was meant for.
+    error = CallName(*m.owner, m) + ": " + e.what();
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -168,12 +221,16 @@ duk_ret_t ConstructorTrampoline(duk_context* ctx) {
     if (cls.constructors.empty()) throw InvalidOperationError(cls.path + " cannot be created by scripts");
     if (!duk_is_constructor_call(ctx)) throw InvalidOperationError(cls.path + " must be created with new");
     const Overload* o = Select(ctx, cls.constructors, nargs);
-    if (o == nullptr)
+    if (o == nullptr) {
+      ExplainMismatch(ctx, *core->registry, cls.constructors, nargs);
       throw ArgumentError("no constructor of " + cls.path + " takes " + ArgumentTypes(ctx, nargs));
+    }
     duk_ret_t r = o->invoke(ctx, nullptr, nargs);
     if (r == 0 || !duk_is_object(ctx, -1))
       throw InvalidOperationError("the constructor of " + cls.path + " made no object");
     return 1;
+  } catch (const ScriptArgumentError& e) {
+    error = CallName(cls, m) + ": " + e.what();
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -428,7 +485,8 @@ ObjectBox* BoxOf(duk_context* ctx, duk_idx_t idx) {
 
 void ThrowScriptError(duk_context* ctx, const std::string& message) {
   std::string text = ScriptText::ToEngine(message);
-  duk_push_error_object(ctx, DUK_ERR_ERROR, "%s", text.c_str());
+  // No C source position: the stack starts at the script's call.
+  duk_push_error_object_raw(ctx, DUK_ERR_ERROR, nullptr, 0, "%s", text.c_str());
   text.clear();
   text.shrink_to_fit();
   duk_throw(ctx);
@@ -464,6 +522,13 @@ void ThrowExpected(duk_context* ctx, duk_idx_t idx, const std::string& expected)
   throw ArgumentError("expected " + expected + ", got " + TypeNameAt(ctx, idx));
 }
 
+void ThrowBadArgument(int jsIndex, const std::vector<std::string>& names, size_t paramIndex,
+                      const char* what) {
+  std::string text = "argument " + std::to_string(jsIndex + 1);
+  if (paramIndex < names.size()) text += " (" + names[paramIndex] + ")";
+  throw ScriptArgumentError(text + ": " + what);
+}
+
 std::string RegistryName(const ScriptRegistry& registry, int typeId, const char* fallback) {
   const ClassInfo* cls = registry.Find(typeId);
   return cls ? "host." + cls->path : fallback;
@@ -480,16 +545,51 @@ std::string ErrorMessage(duk_context* ctx, duk_idx_t idx) {
   return message;
 }
 
-void LogScriptError(duk_context* ctx, duk_idx_t idx, const char* context) {
+std::string CleanStack(std::string_view raw) {
+  std::string out;
+  size_t start = 0;
+  while (start < raw.size()) {
+    size_t end = raw.find('\n', start);
+    if (end == std::string_view::npos) end = raw.size();
+    std::string_view line = raw.substr(start, end - start);
+    start = end + 1;
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    // Frames only: the first line repeats the message.
+    if (line.rfind("at ", 0) != 0) continue;
+    // The engine's own C frames say nothing about the script.
+    size_t close = line.rfind(')');
+    if (close == std::string_view::npos) continue;
+    std::string_view flags = line.substr(close + 1);
+    if (flags.find("native") != std::string_view::npos || flags.find("internal") != std::string_view::npos) {
+      continue;
+    }
+    if (!out.empty()) out += '\n';
+    out.append(line.substr(0, close + 1));
+  }
+  return out;
+}
+
+std::string StackOf(duk_context* ctx, duk_idx_t idx) {
+  if (!duk_is_error(ctx, idx)) return {};
+  std::string stack;
+  duk_get_prop_literal(ctx, idx, "stack");
+  if (duk_is_string(ctx, -1)) stack = CleanStack(ScriptText::Get(ctx, -1));
+  duk_pop(ctx);
+  return stack;
+}
+
+void LogScriptError(duk_context* ctx, duk_idx_t idx, const char* context, ScriptCallSite::Site site) {
   idx = duk_normalize_index(ctx, idx);
   std::string message = ErrorMessage(ctx, idx);
-  std::string stack;
-  if (duk_is_error(ctx, idx)) {
-    duk_get_prop_literal(ctx, idx, "stack");
-    if (duk_is_string(ctx, -1)) stack = ScriptText::Get(ctx, -1);
-    duk_pop(ctx);
-  }
-  Log::Exception(context ? std::string(context) + ": " + message : message, stack);
+  if (context) message = std::string(context) + ": " + message;
+  if (!site.empty()) message += " (" + site.Text() + ")";
+  Log::Exception(message, StackOf(ctx, idx));
+}
+
+void LogCallbackError(const std::string& message, ScriptCallSite::Site site) {
+  Log::Error(site.empty() ? message : message + " (" + site.Text() + ")");
 }
 
 void CheckShapeDeclared(Core* core, const std::type_info& sig, const std::string& name) {
@@ -544,7 +644,14 @@ void InstallRegistry(Core& core) {
   duk_idx_t host = duk_get_top_index(ctx);
   duk_push_c_function(ctx, WrapperFinalizer, 1);
   duk_idx_t finalizer = duk_get_top_index(ctx);
-  for (const auto& clsPtr : registry.Classes()) {
+  // Outer names first, so that a nested name (GameLogic.SetQueueAction.QueueType) lands on
+  // its class instead of on a namespace object that the class would then replace.
+  std::vector<const ClassInfo*> order;
+  for (const auto& cls : registry.Classes()) order.push_back(cls.get());
+  std::stable_sort(order.begin(), order.end(), [](const ClassInfo* a, const ClassInfo* b) {
+    return std::count(a->path.begin(), a->path.end(), '.') < std::count(b->path.begin(), b->path.end(), '.');
+  });
+  for (const ClassInfo* clsPtr : order) {
     const ClassInfo& cls = *clsPtr;
     std::string last;
     PushNamespace(ctx, host, cls.path, &last);

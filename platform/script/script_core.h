@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +46,7 @@ struct ObjectBox {
 
 struct Param {
   std::string name;
+  bool named = false;  // false: name is a made-up "argN"
   TsNameFn type;
   bool optional = false;
   bool out = false;
@@ -165,6 +167,12 @@ void InstallRegistry(Core& core);
 
 // ToString of the value at idx (an error's "Name: message"), leaving the value as it is.
 std::string ErrorMessage(duk_context* ctx, duk_idx_t idx);
+
+// The frames of a script stack trace, one "at f (file:line)" a line, without the engine's
+// own C frames and the frame flags.
+std::string CleanStack(std::string_view raw);
+// The cleaned stack of the error at idx; empty for a value that is not an error.
+std::string StackOf(duk_context* ctx, duk_idx_t idx);
 
 // Raises a script Error carrying the host message; never returns.
 [[noreturn]] void ThrowScriptError(duk_context* ctx, const std::string& message);

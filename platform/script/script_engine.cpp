@@ -33,6 +33,11 @@ std::string ResolveModuleId(const std::string& parentId, const std::string& requ
   if (id.front() == '/' || (id.size() > 1 && id[1] == ':')) {
     throw ArgumentError("module id '" + request + "' is absolute; ids are relative to the script root");
   }
+  // ':' is kept for the engine's own modules ("roadnest:/promise.js"), so that no path a
+  // script writes reaches them or is mistaken for one.
+  if (id.find(':') != std::string::npos) {
+    throw ArgumentError("module id '" + request + "' has a ':'; ids are paths relative to the script root");
+  }
   std::vector<std::string> parts;
   if (id.rfind("./", 0) == 0 || id.rfind("../", 0) == 0) {
     size_t slash = parentId.rfind('/');
@@ -106,10 +111,12 @@ struct ScriptEngine::Impl {
     return 0;
   }
 
+  // native.log(level, text[, stack])
   static duk_ret_t LogLine(duk_context* ctx) {
     int level = duk_get_int_default(ctx, 0, 3);
     std::string text = ScriptText::Get(ctx, 1);
-    Log::Write(static_cast<LogType>(level), text);
+    std::string stack = duk_is_string(ctx, 2) ? ScriptDetail::CleanStack(ScriptText::Get(ctx, 2)) : "";
+    Log::Write(static_cast<LogType>(level), text, stack);
     return 0;
   }
 
@@ -137,13 +144,17 @@ struct ScriptEngine::Impl {
     std::string error, id, text, debugPath;
     bool cached = false;
     try {
-      id = ResolveModuleId(parent, request);
+      // Built-in ids are taken as written; resolving never yields one.
+      const bool builtin = IsBuiltinScriptPath(request);
+      id = builtin ? request : ResolveModuleId(parent, request);
       duk_push_heapptr(ctx, moduleCache);
       cached = duk_get_prop_lstring(ctx, -1, id.data(), id.size()) != 0;
       if (!cached) {
         duk_pop_2(ctx);
-        if (const std::string* builtin = IsBuiltinScriptPath(id) ? FindBuiltinScript(id) : nullptr) {
-          text = *builtin;
+        if (builtin) {
+          const std::string* found = FindBuiltinScript(id);
+          if (found == nullptr) throw IOError("Cannot find module '" + request + "'");
+          text = *found;
           debugPath = id;
         } else {
           if (!engine.loader_->FileExists(id)) throw IOError("Cannot find module '" + request + "'");
@@ -180,6 +191,7 @@ struct ScriptEngine::Impl {
     ScriptText::Push(ctx, debugPath);
     if (duk_pcompile_lstring_filename(ctx, DUK_COMPILE_FUNCTION, source.data(), source.size()) != 0) {
       Forget(ctx, id);
+      NameTheFile(ctx, debugPath);
       duk_throw(ctx);
     }
     duk_get_prop_literal(ctx, module, "exports");  // this
@@ -200,6 +212,16 @@ struct ScriptEngine::Impl {
     duk_remove(ctx, module);
   }
 
+  // A compile error carries only its line ("parse error (line 21)"); add the file.
+  static void NameTheFile(duk_context* ctx, const std::string& file) {
+    if (!duk_is_error(ctx, -1)) return;
+    duk_get_prop_literal(ctx, -1, "message");
+    std::string message = duk_is_string(ctx, -1) ? ScriptText::Get(ctx, -1) : std::string();
+    duk_pop(ctx);
+    ScriptText::Push(ctx, message + " in " + file);
+    duk_put_prop_literal(ctx, -2, "message");
+  }
+
   // A module that failed to load is dropped so a later require tries again.
   void Forget(duk_context* ctx, const std::string& id) {
     duk_push_heapptr(ctx, moduleCache);
@@ -208,7 +230,9 @@ struct ScriptEngine::Impl {
   }
 
   void RunJobs() {
-    if (runJobs) runJobs.Call<void>();
+    if (!runJobs) return;
+    ScriptCallSite site("in a promise job");
+    runJobs.Call<void>();
   }
 
   // ---- debugger transport over the connected socket ----
@@ -309,7 +333,7 @@ void ScriptEngine::Setup() {
   duk_put_prop_literal(ctx, -2, "addTimer");
   duk_push_c_function(ctx, Impl::RemoveTimer, 1);
   duk_put_prop_literal(ctx, -2, "removeTimer");
-  duk_push_c_function(ctx, Impl::LogLine, 2);
+  duk_push_c_function(ctx, Impl::LogLine, 3);
   duk_put_prop_literal(ctx, -2, "log");
   ScriptValue native = ScriptValue::FromStack(ctx, -1);
   duk_pop(ctx);
@@ -327,16 +351,16 @@ ScriptValue ScriptEngine::Eval(std::string_view code, std::string_view chunkName
   duk_idx_t top = duk_get_top(ctx);
   std::string source = ScriptText::ToEngine(code);
   ScriptText::Push(ctx, chunkName);
-  bool ok = duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, source.data(), source.size()) == 0 &&
-            duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+  bool ok = true;
+  if (duk_pcompile_lstring_filename(ctx, DUK_COMPILE_EVAL, source.data(), source.size()) != 0) {
+    Impl::NameTheFile(ctx, std::string(chunkName));
+    ok = false;
+  } else {
+    ok = duk_pcall(ctx, 0) == DUK_EXEC_SUCCESS;
+  }
   if (!ok) {
     std::string message = ScriptDetail::ErrorMessage(ctx, -1);
-    std::string stack;
-    if (duk_is_error(ctx, -1)) {
-      duk_get_prop_literal(ctx, -1, "stack");
-      if (duk_is_string(ctx, -1)) stack = ScriptText::Get(ctx, -1);
-      duk_pop(ctx);
-    }
+    std::string stack = ScriptDetail::StackOf(ctx, -1);
     duk_set_top(ctx, top);
     throw ScriptError(message, stack);
   }
@@ -355,8 +379,9 @@ ScriptValue ScriptEngine::Require(std::string_view id) {
   ScriptText::Push(ctx, id);
   if (duk_pcall(ctx, 1) != DUK_EXEC_SUCCESS) {
     std::string message = ScriptDetail::ErrorMessage(ctx, -1);
+    std::string stack = ScriptDetail::StackOf(ctx, -1);
     duk_pop(ctx);
-    throw ScriptError(message, "");
+    throw ScriptError(message, stack);
   }
   ScriptValue v = ScriptValue::FromStack(ctx, -1);
   duk_pop(ctx);
@@ -386,12 +411,16 @@ void ScriptEngine::Tick() {
     auto it = impl_->timers.find(id);
     if (it == impl_->timers.end()) continue;  // cleared by an earlier callback
     ScriptValue callback = it->second.callback;
-    if (it->second.repeat) {
+    const bool repeat = it->second.repeat;
+    if (repeat) {
       it->second.due = std::max(it->second.due + it->second.interval, now);
     } else {
       impl_->timers.erase(it);
     }
-    callback.Call<void>();
+    {
+      ScriptCallSite site(repeat ? "in a setInterval callback" : "in a setTimeout callback");
+      callback.Call<void>();
+    }
     if (IsDisposed()) return;
     impl_->RunJobs();
   }

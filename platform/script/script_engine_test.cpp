@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/engine/log.h"
+#include "platform/script/script_call_site.h"
 #include "platform/script/script_debugger.h"
 #include "platform/script/script_registry.h"
 
@@ -109,6 +110,67 @@ TEST_F(ScriptEngineTest, EvalErrorCarriesChunkAndModuleNamesInStack) {
   }
 }
 
+TEST_F(ScriptEngineTest, CompileErrorsNameTheFile) {
+  loader->files["syntax.js"] = "var ok = 1;\nvar = ;";
+  EXPECT_EQ(Text("try { require('syntax'); } catch (e) { String(e) }"),
+            "SyntaxError: invalid variable declaration (line 2) in /scripts/syntax.js");
+  try {
+    engine->Eval("var x = 1;\n  (;", "chunk");
+    FAIL() << "no error";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "SyntaxError: empty expression not allowed (line 2, end of input) in chunk");
+  }
+}
+
+TEST_F(ScriptEngineTest, LoggedErrorsNameTheCallingSiteAndCarryTheStack) {
+  engine->DeclareShape<void()>();
+  loader->files["lib.js"] = "exports.deep = function deep() {\n  throw new Error('deep fault');\n};";
+  auto update = engine->Eval<Delegate<void()>>(
+      "var lib = require('lib');\n"
+      "(function update() { lib.deep(); })",
+      "bundle");
+  {
+    ScriptCallSite site("in JsUpdate");
+    update();
+  }
+  LogLine line = log.Lines().back();
+  EXPECT_EQ(line.type, LogType::Exception);
+  EXPECT_EQ(line.text, "Error: deep fault (in JsUpdate)");
+  EXPECT_EQ(line.stackTrace, "at deep (/scripts/lib.js:2)\nat update (bundle:2)");
+
+  // A delegate that the script calls in turn is not the outer site's: it goes unnamed.
+  auto inner = engine->Eval<Delegate<void()>>("(function inner() { throw new Error('inner'); })", "bundle");
+  auto outer = engine->Eval<Delegate<void()>>("(function outer() { callInner(); })", "bundle");
+  ScriptCallSite site("in a queued action");
+  std::string innerText;
+  {
+    ScriptCallSite name("in an observer of ", "coins");
+    inner();
+  }
+  EXPECT_EQ(log.Lines().back().text, "Error: inner (in an observer of coins)");
+  outer();  // callInner is not defined: the outer call fails under its own site
+  EXPECT_EQ(log.Lines().back().text, "ReferenceError: identifier 'callInner' undefined (in a queued action)");
+
+  engine->Eval("setTimeout(function () { lib.deep(); }, 0); setInterval(function () { null.x; }, 10);",
+               "bundle");
+  now = 1;
+  engine->Tick();
+  EXPECT_TRUE(log.Contains(LogType::Exception, "Error: deep fault (in a setTimeout callback)"));
+  EXPECT_TRUE(log.Contains(LogType::Exception, "(in a setInterval callback)"));
+}
+
+TEST_F(ScriptEngineTest, BuiltinModulesHaveAPrefixNoModulePathReaches) {
+  // A game folder named like the engine's prefix is an ordinary folder.
+  loader->files["roadnest/promise.js"] = "exports.mine = true;";
+  loader->files["ui/util.js"] = "exports.up = require('../roadnest/promise').mine;";
+  EXPECT_TRUE(engine->Eval<bool>("require('roadnest/promise').mine && require('ui/util').up", "test"));
+  EXPECT_TRUE(engine->Eval<bool>("typeof require('roadnest:/promise.js').all === 'function'", "test"));
+  for (const char* id : {"./roadnest:/promise.js", "ui/roadnest:/promise", "roadnest:/none.js"}) {
+    std::string code = std::string("try { require('") + id + "'); 'loaded' } catch (e) { e.message }";
+    EXPECT_NE(Text(code), "loaded") << id;
+  }
+}
+
 TEST_F(ScriptEngineTest, PromiseJobsRunInTickBeforeTimers) {
   engine->Eval(
       "var order = [];"
@@ -138,7 +200,8 @@ TEST_F(ScriptEngineTest, PromiseCombinatorsAndRejection) {
   EXPECT_EQ(Text("out.sort().join('|')"), "1+2+3|caught no|fast|thrown");
   engine->Eval("Promise.reject(new Error('nobody listens'));", "test");
   engine->Tick();
-  EXPECT_TRUE(log.Contains(LogType::Error, "Unhandled promise rejection"));
+  EXPECT_TRUE(log.Contains(LogType::Exception, "Unhandled promise rejection: Error: nobody listens"));
+  EXPECT_EQ(log.Lines().back().stackTrace, "at eval (test:1)");
 }
 
 TEST_F(ScriptEngineTest, TimersFollowTheInjectedRealTime) {
@@ -244,9 +307,9 @@ TEST(ScriptDefaultLoaderTest, ReadsRootFilesAndBuiltins) {
   EXPECT_EQ(loader.ReadFile("sub/m.js", debugPath), "exports.v = 'disk';");
   EXPECT_EQ(debugPath, (dir / "sub" / "m.js").generic_string());
   EXPECT_THROW(loader.ReadFile("none.js", debugPath), IOError);
-  EXPECT_TRUE(loader.FileExists("roadnest/promise.js"));
-  EXPECT_NE(loader.ReadFile("roadnest/promise.js", debugPath).find("Promise"), std::string::npos);
-  EXPECT_THROW(loader.ReadFile("roadnest/none.js", debugPath), IOError);
+  EXPECT_TRUE(loader.FileExists("roadnest:/promise.js"));
+  EXPECT_NE(loader.ReadFile("roadnest:/promise.js", debugPath).find("Promise"), std::string::npos);
+  EXPECT_THROW(loader.ReadFile("roadnest:/none.js", debugPath), IOError);
 
   ScriptRegistry registry;
   ScriptEngineOptions options;

@@ -2,9 +2,11 @@
 // module a script requires; the host's loaders (the hot-update loader, the launcher's) and
 // the default one below implement this interface.
 //
-// Built-in modules: ids under the module prefix "roadnest/" (for example "roadnest/promise.js")
-// name the engine's own modules, embedded in the binary; FindBuiltinScript serves them to any
-// loader that wants to hand them out.
+// Built-in modules: ids under the module prefix "roadnest:/" (for example
+// "roadnest:/promise.js") name the engine's own modules, embedded in the binary. A module id
+// that a script writes never resolves to that form (ids are relative paths without ':'), so
+// no game module can shadow a built-in one, and a game folder named "roadnest" is an
+// ordinary folder. FindBuiltinScript serves them to any loader that wants to hand them out.
 #pragma once
 
 #include <filesystem>
@@ -14,11 +16,11 @@
 namespace Engine {
 
 // Folder name under which the engine requests its built-in modules; ids start with it and "/".
-inline constexpr std::string_view kScriptModulePrefix = "roadnest";
+inline constexpr std::string_view kScriptModulePrefix = "roadnest:";
 
-// True for "roadnest/..." ids.
+// True for "roadnest:/..." ids.
 bool IsBuiltinScriptPath(std::string_view path);
-// The text of the built-in module at exactly that path ("roadnest/promise.js"), or nullptr.
+// The text of the built-in module at exactly that path ("roadnest:/promise.js"), or nullptr.
 const std::string* FindBuiltinScript(std::string_view path);
 
 class ScriptLoader {

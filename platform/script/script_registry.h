@@ -188,7 +188,7 @@ decltype(auto) PassSlot(SlotValue<P>& v) {
 }
 
 template <size_t I, class P, int kJs, int kFirstDefault, class Defs>
-SlotValue<P> MakeSlot(duk_context* ctx, int nargs, const Defs& defs) {
+SlotValue<P> MakeSlot(duk_context* ctx, int nargs, const Defs& defs, const std::vector<std::string>& names) {
   if constexpr (kIsOut<P>) {
     return SlotValue<P>{};
   } else {
@@ -198,7 +198,11 @@ SlotValue<P> MakeSlot(duk_context* ctx, int nargs, const Defs& defs) {
         return SlotValue<P>(std::get<kJs - kFirstDefault>(defs.values));
       }
     }
-    return GetValue<P>(ctx, kJs);
+    try {
+      return GetValue<P>(ctx, kJs);
+    } catch (const std::exception& e) {
+      ThrowBadArgument(kJs, names, I, e.what());
+    }
   }
 }
 
@@ -245,7 +249,7 @@ duk_ret_t Invoke(duk_context* ctx, int nargs, const Defs& defs, const std::vecto
   constexpr int kFirstDefault = Info::kIn - static_cast<int>(std::tuple_size_v<decltype(defs.values)>);
   return [&]<size_t... I>(std::index_sequence<I...>)->duk_ret_t {
     std::tuple<SlotValue<std::tuple_element_t<I, Args>>...> slots{
-        MakeSlot<I, std::tuple_element_t<I, Args>, js[I], kFirstDefault>(ctx, nargs, defs)...};
+        MakeSlot<I, std::tuple_element_t<I, Args>, js[I], kFirstDefault>(ctx, nargs, defs, names)...};
     if constexpr (std::is_void_v<R>) {
       target(PassSlot<std::tuple_element_t<I, Args>>(std::get<I>(slots))...);
       if constexpr (Info::kOut == 0) {
@@ -296,7 +300,8 @@ void Describe(Overload& o, ScriptRegistry& registry, const std::vector<std::stri
           using P = std::tuple_element_t<I, Args>;
           NoteShapes<P>(registry);
           Param p;
-          p.name = I < names.size() ? names[I] : "arg" + std::to_string(I);
+          p.named = I < names.size();
+          p.name = p.named ? names[I] : "arg" + std::to_string(I);
           p.type = &TsOf<P>;
           p.out = kIsOut<P>;
           if (!p.out) {

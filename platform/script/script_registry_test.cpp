@@ -213,8 +213,8 @@ TEST_F(ScriptBindingTest, DefaultArgumentsFillMissingOrUndefined) {
   EXPECT_EQ(Text("host.Demo.Calls.Greet('a')"), "aa");
   EXPECT_EQ(Text("host.Demo.Calls.Greet('a', 3)"), "aaa");
   EXPECT_EQ(Text("host.Demo.Calls.Greet('a', undefined, true)"), "aa!");
-  EXPECT_NE(Text("try { host.Demo.Calls.Greet(); } catch (e) { e.message }").find("no overload"),
-            std::string::npos);
+  EXPECT_EQ(Text("try { host.Demo.Calls.Greet(); } catch (e) { e.message }"),
+            "Calls.Greet: argument 1 (name) is missing");
 }
 
 TEST_F(ScriptBindingTest, RecordsAreCopied) {
@@ -240,13 +240,56 @@ TEST_F(ScriptBindingTest, HostErrorsReachScriptsAsErrors) {
   EXPECT_EQ(Text("try { host.Demo.Calls.Fail('because'); 'none' } catch (e) { (e instanceof Error) + ' ' + "
                  "e.message }"),
             "true host refuses: because");
-  EXPECT_NE(Text("try { host.Demo.Calls.Pick(1, 'x'); } catch (e) { e.message }").find("no overload"),
-            std::string::npos);
+  // Of several overloads, the one that takes that many arguments explains the mismatch.
+  EXPECT_EQ(Text("try { host.Demo.Calls.Pick(1, 'x'); } catch (e) { e.message }"),
+            "Calls.Pick: argument 2: expected number, got string");
   EXPECT_NE(
       Text("try { host.Demo.Calls.Greet(5); } catch (e) { e.message }").find("expected a string, got number"),
       std::string::npos);
   // An uncaught one ends the evaluation as a script error for the host.
   EXPECT_THROW(engine->Eval("host.Demo.Calls.Fail('x')", "test"), ScriptError);
+  // Its stack starts at the script's call, with no position in the host's own sources.
+  try {
+    engine->Eval("function caller() { host.Demo.Calls.Fail('x'); }\ncaller();", "test");
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.Stack(), "at caller (test:1)\nat eval (test:2)");
+  }
+}
+
+TEST_F(ScriptBindingTest, ArgumentErrorsNameTheCallAndTheArgument) {
+  engine->Eval("var t = new host.Engine.Thing('t');", "test");
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"host.Demo.Calls.Greet(5)", "Calls.Greet: argument 1 (name): expected a string, got number"},
+      {"host.Demo.Calls.Greet('a', 'b')", "Calls.Greet: argument 2 (times): expected a number, got string"},
+      {"host.Demo.Calls.Greet('a', 1, 'x')",
+       "Calls.Greet: argument 3 (loud): expected a boolean, got string"},
+      {"host.Demo.Calls.Apply(5, 1)", "Calls.Apply: argument 1: expected a function, got number"},
+      {"host.Demo.Calls.Double(7)", "Calls.Double: argument 1: expected a Engine.Vec3 value, got number"},
+      {"new host.Engine.Vec3(1, 'y', 3)", "new Vec3: argument 2 (y): expected number, got string"},
+      {"new host.Demo.Counter()", "new Counter: argument 1 is missing"},
+      {"host.Demo.Calls.CircleAction = 3", "Calls.CircleAction: expected a function, got number"},
+      {"t.name = 4", "Thing.name: expected a string, got number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text(std::string("try { ") + c.code + "; 'no error' } catch (e) { e.message }"), c.message)
+        << c.code;
+  }
+}
+
+TEST_F(ScriptBindingTest, NamesNestedInAClassExistAtRunTime) {
+  ScriptRegistry nested;
+  // The enum comes first, as a library may list it before its class.
+  nested.Enum<Mode>("Demo.Calls.Kind").Value("Walk", Mode::Walk);
+  nested.Class<Calls>("Demo.Calls").StaticMethod("Big", &Calls::Big);
+  ScriptEngineOptions options;
+  options.registry = &nested;
+  ScriptEngine other(std::make_shared<DefaultScriptLoader>("."), options);
+  EXPECT_EQ(other.Eval<std::string>("host.Demo.Calls.Kind.Walk + ':' + host.Demo.Calls.Big(2)", "test"),
+            "0:4");
 }
 
 TEST_F(ScriptBindingTest, OutParametersOptionalTextEnumsAndLongs) {

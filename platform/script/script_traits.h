@@ -21,6 +21,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/task.h"
+#include "platform/script/script_call_site.h"
 #include "platform/script/script_core.h"
 #include "platform/script/script_text.h"
 
@@ -92,9 +93,21 @@ namespace ScriptDetail {
 
 std::string TypeNameAt(duk_context* ctx, duk_idx_t idx);
 [[noreturn]] void ThrowExpected(duk_context* ctx, duk_idx_t idx, const std::string& expected);
+
+// A script argument that does not convert. The binding's trampoline puts the call's name in
+// front: "OrvoPrefs.SetString: argument 2 (value): expected a string, got undefined".
+class ScriptArgumentError : public ArgumentError {
+ public:
+  using ArgumentError::ArgumentError;
+};
+[[noreturn]] void ThrowBadArgument(int jsIndex, const std::vector<std::string>& names, size_t paramIndex,
+                                   const char* what);
 std::string RegistryName(const ScriptRegistry& registry, int typeId, const char* fallback);
 bool RegistryNamesShape(const ScriptRegistry& registry, const std::type_info& sig);
-void LogScriptError(duk_context* ctx, duk_idx_t idx, const char* context);
+// Logs the script error at idx as an exception line with its script stack; context prefixes
+// the message and a named site ends it ("Error: boom (in JsUpdate)").
+void LogScriptError(duk_context* ctx, duk_idx_t idx, const char* context, ScriptCallSite::Site site = {});
+void LogCallbackError(const std::string& message, ScriptCallSite::Site site);
 
 template <class T>
 using Bare = std::remove_cvref_t<T>;
@@ -137,7 +150,7 @@ concept SimpleScriptType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::
 
 // Converts a script result at idx for a host-to-script call: failures are logged and give T().
 template <class T>
-T SafeGetResult(duk_context* ctx, duk_idx_t idx) {
+T SafeGetResult(duk_context* ctx, duk_idx_t idx, ScriptCallSite::Site site) {
   if constexpr (std::is_void_v<T>) {
     return;
   } else {
@@ -146,7 +159,7 @@ T SafeGetResult(duk_context* ctx, duk_idx_t idx) {
       try {
         return GetValue<T>(ctx, idx);
       } catch (const std::exception& e) {
-        Log::Error(std::string("script callback returned a wrong value: ") + e.what());
+        LogCallbackError(std::string("script callback returned a wrong value: ") + e.what(), site);
         return T();
       }
     } else {
@@ -163,7 +176,7 @@ T SafeGetResult(duk_context* ctx, duk_idx_t idx) {
             return 0;
           },
           &job, 0, 1);
-      if (rc != DUK_EXEC_SUCCESS) LogScriptError(ctx, -1, "script callback returned a wrong value");
+      if (rc != DUK_EXEC_SUCCESS) LogScriptError(ctx, -1, "script callback returned a wrong value", site);
       duk_pop(ctx);
       if (job.out) return std::move(*job.out);
       return T();
@@ -790,12 +803,19 @@ R ScriptValue::Call(A&&... args) const {
   }
   duk_context* ctx = core->ctx;
   duk_idx_t top = duk_get_top(ctx);
+  // The caller's site is this call's; what the script calls in turn names its own.
+  const ScriptCallSite::Site site = ScriptCallSite::Take();
+  struct RestoreSite {
+    ScriptCallSite::Site site;
+    ~RestoreSite() { ScriptCallSite::Restore(site); }
+  } restoreSite{site};
   PushRaw(*core);
   try {
     (ScriptDetail::PushValue(ctx, std::forward<A>(args)), ...);
   } catch (const std::exception& e) {
     duk_set_top(ctx, top);
-    Log::Error(std::string("cannot pass arguments to a script function: ") + e.what());
+    ScriptDetail::LogCallbackError(std::string("cannot pass arguments to a script function: ") + e.what(),
+                                   site);
     if constexpr (std::is_void_v<R>) {
       return;
     } else {
@@ -803,7 +823,7 @@ R ScriptValue::Call(A&&... args) const {
     }
   }
   if (duk_pcall(ctx, static_cast<duk_idx_t>(sizeof...(A))) != DUK_EXEC_SUCCESS) {
-    ScriptDetail::LogScriptError(ctx, -1, nullptr);
+    ScriptDetail::LogScriptError(ctx, -1, nullptr, site);
     duk_set_top(ctx, top);
     if constexpr (std::is_void_v<R>) {
       return;
@@ -814,7 +834,7 @@ R ScriptValue::Call(A&&... args) const {
   if constexpr (std::is_void_v<R>) {
     duk_set_top(ctx, top);
   } else {
-    R result = ScriptDetail::SafeGetResult<R>(ctx, -1);
+    R result = ScriptDetail::SafeGetResult<R>(ctx, -1, site);
     duk_set_top(ctx, top);
     return result;
   }

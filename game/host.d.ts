@@ -1770,6 +1770,19 @@ declare namespace host {
       LoadAudioClipAsync(key: string, onComplete?: ((arg0: host.Engine.AudioClip | null) => void) | null): void;
       LoadAudioClipsAsync(key: string, onComplete?: ((arg0: Array<host.Engine.AudioClip | null>) => void) | null, onEach?: ((arg0: host.Engine.AudioClip | null) => void) | null): void;
     }
+    class CSVLoader {
+      constructor();
+      ReadFile(fileName: string, encoding: string): void;
+      ReadUTF8File(fileName: string): void;
+      ReadGBKFile(fileName: string): void;
+      GetRows(): number;
+      GetCols(): number;
+      GetFirstIndexAtCol(str: string, col: number): number;
+      GetFirstIndexAtRow(str: string, row: number): number;
+      GetIndexsAtCol(str: string, col: number): Array<number>;
+      GetIndexsAtRow(str: string, row: number): Array<number>;
+      GetValueAt(col: number, row: number): string;
+    }
     class EngineObjectExtension {
       protected constructor();
       static IsNull(target: host.Engine.Object | null): boolean;

@@ -217,6 +217,11 @@ declare namespace host {
       static LogWarning(message: any): void;
       static LogError(message: any): void;
     }
+    class Font {
+      protected constructor();
+      readonly name: string;
+      readonly path: string;
+    }
     class GameObject extends host.Engine.Object {
       constructor(name?: string);
       readonly transform: host.Engine.Transform | null;
@@ -313,6 +318,12 @@ declare namespace host {
       protected constructor();
       readonly name: string;
       readonly path: string;
+    }
+    enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
+    class Text extends host.Engine.Component {
+      protected constructor();
+      text: string;
+      font: host.Engine.Font | null;
     }
     class TextAsset {
       protected constructor();
@@ -1828,6 +1839,43 @@ declare namespace host {
       ReadFile(path: string): { result: string; debugpath: string; };
       Close(): void;
     }
+    class LanguageData {
+      constructor();
+      type: string;
+      data: { [key: string]: string };
+      dataKeys: Array<string>;
+      dataValues: Array<string>;
+      OnBeforeSerialize(): void;
+      OnAfterDeserialize(): void;
+      ToString(): string;
+    }
+    class LocalFont extends host.Engine.Component {
+      protected constructor();
+    }
+    class LocalFontConfig {
+      constructor();
+      Language: string;
+      Font: host.Engine.Font | null;
+    }
+    class LocalizationManager extends host.Engine.Component {
+      protected constructor();
+      static readonly instance: host.Template.LocalizationManager | null;
+      LocalFontConfigs: Array<host.Template.LocalFontConfig>;
+      GetLocalFont(): host.Engine.Font | null;
+    }
+    class LocalizationRead {
+      protected constructor();
+      static GetLanguage(): string;
+      static GetLanguage(language: host.Engine.SystemLanguage): string;
+      static GetData(): { [key: string]: string };
+      static GetText(key: string): string;
+      static GetMultilineText(key: string): string;
+      static languageInEditor: number;
+      static SupportLanguages: { [key: string]: string };
+    }
+    class LocalizedText extends host.Engine.Component {
+      protected constructor();
+    }
     class SaveHelper {
       protected constructor();
       static IsFileExist(filePath: string): boolean;
@@ -1842,6 +1890,10 @@ declare namespace host {
     class SceneObjectUtil {
       constructor();
       static FindSceneObject(path: string): host.Engine.GameObject | null;
+    }
+    class StaticLocalizedText extends host.Template.LocalizedText {
+      protected constructor();
+      LocalKey: string;
     }
     class Timer {
       protected constructor();

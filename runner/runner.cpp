@@ -19,6 +19,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
@@ -41,6 +42,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
+    "                            [--http-settle SECONDS]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -85,6 +87,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       options.timeScale = ParseNumber<float>(word, next());
       if (!(options.timeScale >= 0.0f) || !std::isfinite(options.timeScale)) {
         throw Engine::ArgumentError("--time-scale must not be negative");
+      }
+    } else if (word == "--http-settle") {
+      options.httpSettle = ParseNumber<double>(word, next());
+      if (!(options.httpSettle >= 0.0) || !std::isfinite(options.httpSettle)) {
+        throw Engine::ArgumentError("--http-settle must not be negative");
       }
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
@@ -167,6 +174,7 @@ int Run(const RunOptions& options) {
     const int64_t frames = options.FrameCount();
     for (int64_t frame = 0; frame < frames; ++frame) {
       if (Application::QuitRequested()) break;
+      if (options.httpSettle > 0.0) HttpClient::Settle(options.httpSettle);
       clock.Advance(delta);
       world.RunFrame();
     }
@@ -178,6 +186,7 @@ int Run(const RunOptions& options) {
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
   DateTime::SetClock({});
+  HttpClient::Reset();
   return exitCode;
 }
 

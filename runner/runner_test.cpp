@@ -15,20 +15,23 @@ namespace Runner {
 namespace {
 
 TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
-  RunOptions o = ParseRunArguments(
-      {"game", "--frames", "10", "--fps", "30", "--data", "/tmp/d", "--seed", "7", "--time-scale", "2"});
+  RunOptions o = ParseRunArguments({"game", "--frames", "10", "--fps", "30", "--data", "/tmp/d", "--seed",
+                                    "7", "--time-scale", "2", "--http-settle", "0.5"});
   EXPECT_EQ(o.gameFolder, "game");
   EXPECT_EQ(o.FrameCount(), 10);
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
   EXPECT_EQ(o.seed, 7);
   EXPECT_EQ(o.timeScale, 2.0f);
+  EXPECT_EQ(o.httpSettle, 0.5);
+  EXPECT_EQ(ParseRunArguments({"game"}).httpSettle, 0.0);
   EXPECT_EQ(ParseRunArguments({"game"}).FrameCount(), 180 * 60) << "three simulated minutes by default";
   const std::vector<std::vector<std::string>> bad = {{},
                                                      {"game", "--frames"},
                                                      {"game", "--frames", "x"},
                                                      {"game", "--fps", "0"},
                                                      {"game", "--time-scale", "-1"},
+                                                     {"game", "--http-settle", "-1"},
                                                      {"game", "--what"},
                                                      {"game", "other"}};
   for (const auto& args : bad) EXPECT_THROW(ParseRunArguments(args), Engine::ArgumentError) << args.size();

@@ -21,6 +21,7 @@
 #include "platform/engine/world.h"
 #include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
@@ -111,6 +112,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterRunner(registry);
   Engine::RegisterPlatformPhysics(registry);
   Engine::RegisterPlatformRender(registry);
+  Engine::RegisterPlatformCamera(registry);
   Engine::RegisterPlatformWaypoints(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);

@@ -79,6 +79,8 @@ void World::Impl::Release(Object* object) {
 // --- World ----------------------------------------------------------------------------------
 
 World::Impl::Impl() {
+  static uint64_t nextEpoch = 1;
+  epoch = nextEpoch++;
   clock = &ownClock;
   NewScene("Untitled", "", -1);
   activeScene = scenes.front().handle;
@@ -137,6 +139,10 @@ Clock& World::clock() const {
 ManualClock& World::manualClock() {
   return impl_->ownClock;
 }
+uint64_t World::epoch() const {
+  return impl_->epoch;
+}
+
 bool World::inFrame() const {
   return impl_->inFrame;
 }
@@ -159,7 +165,8 @@ size_t World::routineCount() const {
 
 int World::AddFrameSystem(FramePhase phase, std::function<void()> system) {
   int id = impl_->nextSystemId++;
-  impl_->systems.push_back(FrameSystem{id, phase, std::move(system), false});
+  auto& list = impl_->runningSystems ? impl_->addedSystems : impl_->systems;
+  list.push_back(FrameSystem{id, phase, std::move(system), false});
   return id;
 }
 
@@ -167,6 +174,7 @@ void World::RemoveFrameSystem(int id) {
   for (auto& s : impl_->systems) {
     if (s.id == id) s.removed = true;
   }
+  std::erase_if(impl_->addedSystems, [id](const FrameSystem& s) { return s.id == id; });
   if (!impl_->inFrame) std::erase_if(impl_->systems, [](const FrameSystem& s) { return s.removed; });
 }
 
@@ -248,6 +256,7 @@ void World::RunFrame() {
 }
 
 void World::Impl::RunSystems(FramePhase phase) {
+  runningSystems = true;
   for (size_t i = 0, n = systems.size(); i < n; ++i) {
     if (systems[i].removed || systems[i].phase != phase) continue;
     auto& run = systems[i].run;
@@ -257,6 +266,9 @@ void World::Impl::RunSystems(FramePhase phase) {
       LogCallbackError(nullptr, "frame system", std::current_exception());
     }
   }
+  runningSystems = false;
+  for (auto& added : addedSystems) systems.push_back(std::move(added));
+  addedSystems.clear();
 }
 
 void World::Impl::RunStarts() {

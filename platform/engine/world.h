@@ -46,6 +46,10 @@ class World {
   // The world's own manual clock (the default one).
   ManualClock& manualClock();
 
+  // Changes with every Reset, so a piece that installs frame systems lazily can tell that it
+  // must install them again.
+  uint64_t epoch() const;
+
   // One frame, reading the clock once.
   void RunFrame();
   bool inFrame() const;

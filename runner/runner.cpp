@@ -34,6 +34,7 @@
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
 #include "world/register_world_runs.h"
+#include "world/register_world_taps.h"
 #include "world/register_world_tasks.h"
 #include "world/register_world_trucks.h"
 
@@ -117,6 +118,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
+  RegisterWorldTaps(registry);
   RegisterSampleTruckDriver(registry);
   RegisterCore(registry);
   RegisterServices(registry);
@@ -133,6 +135,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterHostBindings(registry);
   RegisterContentBindings(registry);
   RegisterWorldTrucksBindings(registry);
+  RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
 }

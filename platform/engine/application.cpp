@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 
 namespace Engine {
 
@@ -130,7 +131,7 @@ T Optional(const nlohmann::json& json, const char* member, T fallback) {
   try {
     return it->get<T>();
   } catch (const nlohmann::json::exception&) {
-    Bad(std::string("\"") + member + "\" has the wrong type: " + it->dump());
+    Bad(std::string("\"") + member + "\" has the wrong type: " + DescribeJson(*it));
   }
 }
 
@@ -207,9 +208,9 @@ ApplicationFacts Application::ParseFacts(std::string_view text, const std::files
                                          const std::optional<std::filesystem::path>& dataDir) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Bad(std::string("not JSON: ") + e.what());
+    json = ParseJson(text);
+  } catch (const FormatError& e) {
+    Bad(e.what());
   }
   if (!json.is_object()) Bad("the root is not an object");
 

@@ -145,10 +145,14 @@ TEST_F(ApplicationTest, RejectsMalformedFiles) {
       R"({"identifier":"a.b","scenes":"Main"})",
       R"({"identifier":"a.b","screen":{"width":0,"height":10}})",
       R"({"identifier":"a.b","layers":[1]})",
+      R"({"identifier":"a.b","screen":{"width":1e400,"height":10}})",
   };
   for (const char* text : cases) {
     EXPECT_THROW(Application::ParseFacts(text, root_ / "game", root_ / "data"), FormatError) << text;
   }
+  std::string deep =
+      R"({"identifier":"a.b","x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  EXPECT_THROW(Application::ParseFacts(deep, root_ / "game", root_ / "data"), FormatError);
 }
 
 TEST_F(ApplicationTest, PersistentDataNeverInsideTheGameFolder) {

@@ -26,6 +26,7 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
+#include "platform/ui/register_ui.h"
 #include "platform/text/date_time.h"
 #include "platform/waypoints/register_waypoints.h"
 #include "runner/content_commands.h"
@@ -114,6 +115,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformPhysics(registry);
   Engine::RegisterPlatformRender(registry);
   Engine::RegisterPlatformCamera(registry);
+  Engine::RegisterPlatformUi(registry);
   Engine::RegisterPlatformWaypoints(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);

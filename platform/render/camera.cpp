@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -10,9 +11,27 @@
 
 namespace Engine {
 
+namespace {
+
+// Every existing camera in creation order, so finding the main one allocates nothing.
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() {
+  Cameras().push_back(this);
+}
+
+Camera::~Camera() {
+  std::erase(Cameras(), this);
+}
+
 Camera* Camera::main() {
-  for (Camera* camera : FindObjectsOfType<Camera>()) {
-    if (camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) return camera;
+  for (Camera* camera : Cameras()) {
+    if (camera->alive() && camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) return camera;
   }
   return nullptr;
 }

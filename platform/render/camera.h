@@ -14,7 +14,8 @@ namespace Engine {
 
 class Camera final : public Component {
  public:
-  Camera() = default;
+  Camera();
+  ~Camera() override;
 
   bool orthographic = false;
   // Half the view's height in world units (orthographic).

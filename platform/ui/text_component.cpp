@@ -5,7 +5,12 @@
 namespace Engine {
 
 void RegisterUiText(ComponentRegistry& registry) {
-  registry.Register<TextComponent>("Engine.Text")
+  auto text = registry.Register<TextComponent>("Engine.Text");
+  text.Property<bool>(
+      "enabled", [](const TextComponent& c) { return c.enabled(); },
+      [](TextComponent& c, const bool& on) { c.SetEnabled(on); });
+  text.Field("color", static_cast<Color TextComponent::*>(&TextComponent::color))
+      .Field("raycastTarget", static_cast<bool TextComponent::*>(&TextComponent::raycastTarget))
       .Field("text", &TextComponent::text)
       .Field("font", &TextComponent::font);
   Font::RegisterLoader();

@@ -191,6 +191,36 @@ declare namespace host {
       position: host.Engine.Vector3Int;
       size: host.Engine.Vector3Int;
     }
+    class Camera extends host.Engine.Component {
+      protected constructor();
+      orthographic: boolean;
+      orthographicSize: number;
+      fieldOfView: number;
+      nearClipPlane: number;
+      farClipPlane: number;
+      readonly aspect: number;
+      readonly pixelWidth: number;
+      readonly pixelHeight: number;
+      static readonly main: host.Engine.Camera | null;
+      WorldToScreenPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      ScreenToWorldPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      WorldToViewportPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      ViewportToWorldPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      ScreenToViewportPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      ViewportToScreenPoint(position: host.Engine.Vector3): host.Engine.Vector3;
+      ScreenPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
+      ViewportPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
+    }
+    class Canvas extends host.Engine.Component {
+      protected constructor();
+      renderMode: host.Engine.RenderMode;
+      planeDistance: number;
+      sortingOrder: number;
+      scaleFactor: number;
+      worldCamera: host.Engine.Camera | null;
+      readonly isRootCanvas: boolean;
+      readonly rootCanvas: host.Engine.Canvas | null;
+    }
     class Collider extends host.Engine.Component {
       protected constructor();
       isTrigger: boolean;
@@ -232,6 +262,11 @@ declare namespace host {
       static LogWarning(message: any): void;
       static LogError(message: any): void;
     }
+    class Font {
+      protected constructor();
+      readonly name: string;
+      readonly path: string;
+    }
     class GameObject extends host.Engine.Object {
       constructor(name?: string);
       readonly transform: host.Engine.Transform | null;
@@ -245,6 +280,16 @@ declare namespace host {
       AddComponent(typeName: string): host.Engine.Component | null;
       static Find(name: string): host.Engine.GameObject | null;
       static Destroy(obj: host.Engine.Object | null, t?: number): void;
+    }
+    class Input {
+      protected constructor();
+      static readonly touchCount: number;
+      static readonly mousePosition: host.Engine.Vector3;
+      static readonly touchSupported: boolean;
+      static GetTouch(index: number): host.Engine.Touch;
+      static GetMouseButton(button: number): boolean;
+      static GetMouseButtonDown(button: number): boolean;
+      static GetMouseButtonUp(button: number): boolean;
     }
     class Object {
       protected constructor();
@@ -303,6 +348,14 @@ declare namespace host {
       start: number;
       length: number;
     }
+    class Ray {
+      constructor();
+      constructor(origin: host.Engine.Vector3, direction: host.Engine.Vector3);
+      origin: host.Engine.Vector3;
+      direction: host.Engine.Vector3;
+      GetPoint(distance: number): host.Engine.Vector3;
+      ToString(): string;
+    }
     class Rect {
       constructor();
       constructor(x: number, y: number, width: number, height: number);
@@ -323,11 +376,36 @@ declare namespace host {
       width: number;
       height: number;
     }
+    class RectTransform extends host.Engine.Component {
+      protected constructor();
+      anchorMin: host.Engine.Vector2;
+      anchorMax: host.Engine.Vector2;
+      pivot: host.Engine.Vector2;
+      sizeDelta: host.Engine.Vector2;
+      anchoredPosition: host.Engine.Vector2;
+      offsetMin: host.Engine.Vector2;
+      offsetMax: host.Engine.Vector2;
+      readonly rect: host.Engine.Rect;
+      position: host.Engine.Vector3;
+      localPosition: host.Engine.Vector3;
+      localScale: host.Engine.Vector3;
+      readonly lossyScale: host.Engine.Vector3;
+      readonly parent: host.Engine.RectTransform | null;
+      GetWorldCorners(): Array<host.Engine.Vector3>;
+      GetLocalCorners(): Array<host.Engine.Vector3>;
+    }
+    enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     class Sprite {
       protected constructor();
       readonly name: string;
       readonly path: string;
+    }
+    enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
+    class Text extends host.Engine.Component {
+      protected constructor();
+      text: string;
+      font: host.Engine.Font | null;
     }
     class TextAsset {
       protected constructor();
@@ -346,6 +424,15 @@ declare namespace host {
       static readonly fixedDeltaTime: number;
       static readonly frameCount: number;
     }
+    class Touch {
+      constructor();
+      fingerId: number;
+      position: host.Engine.Vector2;
+      deltaPosition: host.Engine.Vector2;
+      deltaTime: number;
+      phase: host.Engine.TouchPhase;
+    }
+    enum TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 }
     class Transform extends host.Engine.Component {
       protected constructor();
       position: host.Engine.Vector3;
@@ -1802,7 +1889,7 @@ declare namespace host {
       constructor();
       static readonly instance: host.Template.CameraMoverAndZoomer | null;
       static expStatic: number;
-      readonly cam: any | null;
+      readonly cam: host.Engine.Camera | null;
       runCameraClamOrthographicSize: boolean;
       Set(speedMul: number, inertiaTime: number, inertiaExp: number): void;
       FollowTarget(target: host.Engine.Transform | null, camSnapTime: number, autoStopFollowDuration: number, autoStopFollow: number): void;
@@ -1815,7 +1902,7 @@ declare namespace host {
       static MoveToTarget(dest: host.Engine.Transform | null, time: number, targetSize: number, alwaysLookAt: boolean): void;
       static StopFollow(): void;
       static FollowTargetWithOffset(target: host.Engine.Transform | null, camSnapTime: number, offset: host.Engine.Vector3, autoStopFollow: number): void;
-      static GetCamera(): any | null;
+      static GetCamera(): host.Engine.Camera | null;
       static GetCameraLookAtPos(): host.Engine.Transform | null;
     }
     class EngineObjectExtension {
@@ -1863,6 +1950,43 @@ declare namespace host {
       ReadFile(path: string): { result: string; debugpath: string; };
       Close(): void;
     }
+    class LanguageData {
+      constructor();
+      type: string;
+      data: { [key: string]: string };
+      dataKeys: Array<string>;
+      dataValues: Array<string>;
+      OnBeforeSerialize(): void;
+      OnAfterDeserialize(): void;
+      ToString(): string;
+    }
+    class LocalFont extends host.Engine.Component {
+      protected constructor();
+    }
+    class LocalFontConfig {
+      constructor();
+      Language: string;
+      Font: host.Engine.Font | null;
+    }
+    class LocalizationManager extends host.Engine.Component {
+      protected constructor();
+      static readonly instance: host.Template.LocalizationManager | null;
+      LocalFontConfigs: Array<host.Template.LocalFontConfig>;
+      GetLocalFont(): host.Engine.Font | null;
+    }
+    class LocalizationRead {
+      protected constructor();
+      static GetLanguage(): string;
+      static GetLanguage(language: host.Engine.SystemLanguage): string;
+      static GetData(): { [key: string]: string };
+      static GetText(key: string): string;
+      static GetMultilineText(key: string): string;
+      static languageInEditor: number;
+      static SupportLanguages: { [key: string]: string };
+    }
+    class LocalizedText extends host.Engine.Component {
+      protected constructor();
+    }
     class SaveHelper {
       protected constructor();
       static IsFileExist(filePath: string): boolean;
@@ -1877,6 +2001,10 @@ declare namespace host {
     class SceneObjectUtil {
       constructor();
       static FindSceneObject(path: string): host.Engine.GameObject | null;
+    }
+    class StaticLocalizedText extends host.Template.LocalizedText {
+      protected constructor();
+      LocalKey: string;
     }
     class Timer {
       protected constructor();

@@ -25,77 +25,7 @@ namespace {
 
 constexpr Canvas* kNoCanvas = nullptr;
 
-void RegisterEngineClasses(Engine::ScriptRegistry& r) {
-  r.Class<Camera>("Engine.Camera")
-      .Base<Engine::Component>()
-      .StaticProperty("main", [] { return Camera::main(); })
-      .Field("orthographic", &Camera::orthographic)
-      .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane)
-      .Property("pixelWidth", [](Camera* c) { return c->pixelWidth(); })
-      .Property("pixelHeight", [](Camera* c) { return c->pixelHeight(); })
-      .Property("aspect", [](Camera* c) { return c->aspect(); })
-      .Method(
-          "WorldToScreenPoint", [](Camera* c, Vector3 p) { return c->WorldToScreenPoint(p); },
-          ScriptNames{"position"})
-      .Method(
-          "ScreenToWorldPoint", [](Camera* c, Vector3 p) { return c->ScreenToWorldPoint(p); },
-          ScriptNames{"position"})
-      .Method(
-          "WorldToViewportPoint", [](Camera* c, Vector3 p) { return c->WorldToViewportPoint(p); },
-          ScriptNames{"position"})
-      .Method(
-          "ViewportToWorldPoint", [](Camera* c, Vector3 p) { return c->ViewportToWorldPoint(p); },
-          ScriptNames{"position"})
-      .Method(
-          "ScreenToViewportPoint", [](Camera* c, Vector3 p) { return c->ScreenToViewportPoint(p); },
-          ScriptNames{"position"})
-      .Method(
-          "ViewportToScreenPoint", [](Camera* c, Vector3 p) { return c->ViewportToScreenPoint(p); },
-          ScriptNames{"position"});
-  r.Enum<Engine::RenderMode>("Engine.RenderMode")
-      .Value("ScreenSpaceOverlay", Engine::RenderMode::ScreenSpaceOverlay)
-      .Value("ScreenSpaceCamera", Engine::RenderMode::ScreenSpaceCamera)
-      .Value("WorldSpace", Engine::RenderMode::WorldSpace);
-  r.Class<Canvas>("Engine.Canvas")
-      .Base<Engine::Component>()
-      .Field("renderMode", &Canvas::renderMode)
-      .Field("planeDistance", &Canvas::planeDistance)
-      .Property(
-          "worldCamera", [](Canvas* c) { return c->worldCamera.Get(); },
-          [](Canvas* c, Camera* camera) { c->worldCamera = camera; })
-      .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("scaleFactor", &Canvas::scaleFactor);
-  r.Class<RectTransform>("Engine.RectTransform")
-      .Base<Engine::Component>()
-      .Property(
-          "anchorMin", [](RectTransform* t) { return t->anchorMin(); },
-          [](RectTransform* t, Vector2 v) { t->SetAnchorMin(v); })
-      .Property(
-          "anchorMax", [](RectTransform* t) { return t->anchorMax(); },
-          [](RectTransform* t, Vector2 v) { t->SetAnchorMax(v); })
-      .Property(
-          "pivot", [](RectTransform* t) { return t->pivot(); },
-          [](RectTransform* t, Vector2 v) { t->SetPivot(v); })
-      .Property(
-          "sizeDelta", [](RectTransform* t) { return t->sizeDelta(); },
-          [](RectTransform* t, Vector2 v) { t->SetSizeDelta(v); })
-      .Property(
-          "anchoredPosition", [](RectTransform* t) { return t->anchoredPosition(); },
-          [](RectTransform* t, Vector2 v) { t->SetAnchoredPosition(v); })
-      .Property(
-          "offsetMin", [](RectTransform* t) { return t->offsetMin(); },
-          [](RectTransform* t, Vector2 v) { t->SetOffsetMin(v); })
-      .Property(
-          "offsetMax", [](RectTransform* t) { return t->offsetMax(); },
-          [](RectTransform* t, Vector2 v) { t->SetOffsetMax(v); })
-      .Property("rect", [](RectTransform* t) { return t->rect(); })
-      .Method("GetWorldCorners", [](RectTransform* t) {
-        auto corners = t->GetWorldCorners();
-        return std::vector<Vector3>(corners.begin(), corners.end());
-      });
+void RegisterPointerEventData(Engine::ScriptRegistry& r) {
   // Copied to and from scripts; the camera controller's entry points take one and do not read it.
   r.Record<Engine::PointerEventData>("Engine.PointerEventData")
       .Field("pointerId", &Engine::PointerEventData::pointerId)
@@ -199,7 +129,7 @@ void RegisterCameraExtension(Engine::ScriptRegistry& r) {
 }  // namespace
 
 void RegisterCoreInterfaceBindings(Engine::ScriptRegistry& registry) {
-  RegisterEngineClasses(registry);
+  RegisterPointerEventData(registry);
   RegisterRectTransformExtension(registry);
   RegisterCameraExtension(registry);
 }

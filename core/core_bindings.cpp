@@ -87,6 +87,12 @@ void OwnGlobalName(const std::shared_ptr<Orvo::ObservableProperty<T>>& property,
   });
 }
 
+// The declared type of an observer of T values.
+template <class T>
+std::string ObserverTs(const Engine::ScriptRegistry& r) {
+  return "(value: " + Engine::ScriptDetail::TsOf<T>(r) + ") => void";
+}
+
 // Instance members of a typed property class P; the persistent classes inherit them.
 template <class P, class Builder>
 void BindPropertyMembers(Builder& b) {
@@ -108,10 +114,10 @@ void BindPropertyMembers(Builder& b) {
           [](P* p, ScriptValue fn) {
             AddScriptObserver<T>(std::static_pointer_cast<Base>(p->shared_from_this()), fn, p->Name);
           },
-          ScriptNames{"observer"})
+          ScriptNames{"observer"}, Engine::ScriptParamType{"observer", &ObserverTs<T>})
       .Method(
           "RemoveObserver", [](P* p, ScriptValue fn) { p->RemoveObserver(ObserverIdOf(fn)); },
-          ScriptNames{"observer"})
+          ScriptNames{"observer"}, Engine::ScriptParamType{"observer", &ObserverTs<T>})
       .Method("RemoveAllObservers", [](P* p) { p->RemoveAllObservers(); });
 }
 
@@ -150,10 +156,10 @@ void BindRegistry(Builder& b) {
             AddScriptObserver<T>(property, fn, n);
             return true;
           },
-          ScriptNames{"name", "observer"})
+          ScriptNames{"name", "observer"}, Engine::ScriptParamType{"observer", &ObserverTs<T>})
       .StaticMethod(
           "RemoveObserver", [](Text n, ScriptValue fn) { return Base::RemoveObserver(n, ObserverIdOf(fn)); },
-          ScriptNames{"name", "observer"})
+          ScriptNames{"name", "observer"}, Engine::ScriptParamType{"observer", &ObserverTs<T>})
       .StaticMethod(
           "RemoveAllObservers", [](Text n) { return Base::RemoveAllObservers(n); }, name);
 }
@@ -262,6 +268,8 @@ void RegisterTimers(Engine::ScriptRegistry& r) {
           },
           ScriptNames{"duration", "onComplete", "onUpdate", "isLooped", "useRealTime", "autoDestroyOwner",
                       "startingValue"},
+          Engine::ScriptDoc{"duration: seconds, of game time or with useRealTime of real time; onUpdate gets "
+                            "the seconds elapsed."},
           Defaults(Update(), false, false, static_cast<Engine::Component*>(nullptr), 0.0f))
       .StaticMethod(
           "Cancel", [](Handle t) { Timer::Cancel(t); }, ScriptNames{"timer"})

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/engine/component_registry.h"
 #include "platform/script/script_declarations.h"
 #include "platform/script/script_registry.h"
 #include "runner/runner.h"
@@ -13,7 +14,11 @@ namespace Runner {
 std::string DeclarationFile() {
   Engine::ScriptRegistry registry;
   RegisterAllBindings(registry);
-  return Engine::Script::Declarations(registry);
+  Engine::ComponentRegistry& components = Engine::ComponentRegistry::Instance();
+  RegisterAllComponents(components);
+  Engine::Script::DeclarationOptions options;
+  for (const Engine::ComponentType* type : components.Types()) options.componentTypes.push_back(type->name);
+  return Engine::Script::Declarations(registry, options);
 }
 
 int DtsMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libssl-dev duktape-dev nlohmann-json3-dev libzip-dev libpugixml-dev
   libcurl4-openssl-dev libcpp-httplib-dev libplist-dev libpng-dev libjpeg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev locales
+  libgtest-dev libgmock-dev libbenchmark-dev locales node-typescript
 )
 
 missing=()

@@ -56,7 +56,7 @@ void RegisterQueues(Engine::ScriptRegistry& registry) {
               m.AddActionToQueueWithDelay(std::move(a), queueId, delay);
             });
           },
-          ScriptNames{"action", "queueId", "delay"})
+          ScriptNames{"action", "queueId", "delay"}, Engine::ScriptDoc{"delay: seconds of real time."})
       .StaticMethod(
           "AddActionToQueueWithDelayCycle",
           [](Callback action, int queueId, int delayCycle) {

@@ -39,11 +39,16 @@ Engine::ScriptClassBuilder<T> Task(Engine::ScriptRegistry& r, const std::string&
   c.template Base<BTActionBase>()
       .template Constructor<>()
       .Method("OnStart", [](T* t) { t->OnStart(); })
-      .Method("OnUpdate", [](T* t) { return static_cast<int>(t->OnUpdate()); });
+      .Method("OnUpdate", [](T* t) { return t->OnUpdate(); });
   return c;
 }
 
 void RegisterMovers(Engine::ScriptRegistry& r) {
+  r.Enum<Engine::TaskStatus>("Engine.TaskStatus")
+      .Value("Inactive", Engine::TaskStatus::Inactive)
+      .Value("Failure", Engine::TaskStatus::Failure)
+      .Value("Success", Engine::TaskStatus::Success)
+      .Value("Running", Engine::TaskStatus::Running);
   r.Enum<EPathFindingType>("GameLogic.EPathFindingType")
       .Value("Direct", EPathFindingType::Direct)
       .Value("Navmesh", EPathFindingType::Navmesh)

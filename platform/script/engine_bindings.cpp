@@ -196,6 +196,7 @@ void RegisterSceneObjects(ScriptRegistry& r) {
       .Factory([](std::string name) { return Ref<GameObject>(GameObject::Create(std::move(name))); },
                ScriptNames{"name"}, Defaults(std::string("New Game Object")))
       .Property("transform", [](GameObject* g) { return g->transform(); })
+      .NeverNull("transform")
       .Property("activeSelf", &GameObject::activeSelf)
       .Property("activeInHierarchy", &GameObject::activeInHierarchy)
       .Property("layer", &GameObject::layer, [](GameObject* g, int layer) { g->SetLayer(layer); })
@@ -207,10 +208,10 @@ void RegisterSceneObjects(ScriptRegistry& r) {
           "CompareTag", [](GameObject* g, std::string tag) { return g->CompareTag(tag); }, ScriptNames{"tag"})
       .Method(
           "GetComponent", [](GameObject* g, std::string type) { return g->GetComponent(type); },
-          ScriptNames{"typeName"})
+          ScriptNames{"typeName"}, ScriptComponentType{"typeName"})
       .Method(
           "AddComponent", [](GameObject* g, std::string type) { return g->AddComponent(type); },
-          ScriptNames{"typeName"})
+          ScriptNames{"typeName"}, ScriptComponentType{"typeName"})
       .StaticMethod(
           "Find", [](std::string path) { return GameObject::Find(path); }, ScriptNames{"name"})
       .StaticMethod(
@@ -221,10 +222,12 @@ void RegisterSceneObjects(ScriptRegistry& r) {
       .Base<Object>()
       .Property("gameObject", [](Component* c) { return c->gameObject(); })
       .Property("transform", [](Component* c) { return c->transform(); })
+      .NeverNull("gameObject")
+      .NeverNull("transform")
       .Property("enabled", &Component::enabled, [](Component* c, bool on) { c->SetEnabled(on); })
       .Method(
           "GetComponent", [](Component* c, std::string type) { return c->GetComponent(type); },
-          ScriptNames{"typeName"});
+          ScriptNames{"typeName"}, ScriptComponentType{"typeName"});
 
   r.Class<Transform>("Engine.Transform")
       .Base<Component>()

@@ -216,7 +216,7 @@ duk_ret_t SetterTrampoline(duk_context* ctx) {
     }
     m.setter(ctx, SelfOf(ctx, m));
     return 0;
-  } catch (const ArgumentError& e) {
+  } catch (const ScriptArgumentError& e) {
     // A value that does not convert: name the property it was meant for.
     error = CallName(*m.owner, m) + ": " + e.what();
   } catch (const std::exception& e) {

@@ -47,6 +47,7 @@ struct ObjectBox {
 struct Param {
   std::string name;
   bool named = false;  // false: name is a made-up "argN"
+  bool isInt = false;  // an integer parameter: a fraction is cut off
   TsNameFn type;
   bool optional = false;
   bool out = false;
@@ -62,6 +63,10 @@ struct Overload {
   std::vector<Param> params;
   TsNameFn result = nullptr;  // nullptr: void
   bool writesBack = false;    // an instance method of a record that changes it
+  // Declaration file only: a doc comment, and the script argument that names a component
+  // type (declared once per registered type, with that class as result), or -1.
+  std::string doc;
+  int componentTypeArg = -1;
 };
 
 struct Member {
@@ -75,6 +80,9 @@ struct Member {
   std::function<void(duk_context*, void* self)> getter;
   std::function<void(duk_context*, void* self)> setter;
   TsNameFn type = nullptr;
+  // Declaration file only.
+  bool neverNull = false;  // a live object always has it
+  std::string doc;
 };
 
 struct RecordField {

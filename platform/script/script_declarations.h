@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -11,7 +12,12 @@ class ScriptRegistry;
 
 namespace Script {
 
-std::string Declarations(const ScriptRegistry& registry);
+struct DeclarationOptions {
+  // Registered component type names ("Engine.Transform"), for the GetComponent overloads.
+  std::vector<std::string> componentTypes;
+};
+
+std::string Declarations(const ScriptRegistry& registry, const DeclarationOptions& options = {});
 
 }  // namespace Script
 }  // namespace Engine

@@ -37,6 +37,23 @@ struct ScriptNames {
   ScriptNames(std::initializer_list<std::string> n) : names(n) {}
 };
 
+// A doc comment of a method or constructor in the declaration file ("delay: seconds").
+struct ScriptDoc {
+  std::string text;
+};
+
+// The declared type of a parameter that the binding takes as any script value.
+struct ScriptParamType {
+  std::string name;
+  std::string (*type)(const ScriptRegistry&);
+};
+
+// A text parameter that names a component type: the declaration file lists one overload per
+// registered component type, each answering that class.
+struct ScriptComponentType {
+  std::string name;
+};
+
 // Values of the last parameters when a script leaves them out (or passes undefined).
 template <class... D>
 struct ScriptDefaults {
@@ -173,7 +190,24 @@ struct IsDefaults<ScriptDefaults<D...>> : std::true_type {};
 
 struct Extras {
   std::vector<std::string> names;
+  std::string doc;
+  std::vector<ScriptParamType> types;
+  std::string componentParam;
 };
+
+// Puts the declaration-only extras on a described overload.
+inline void ApplyExtras(Overload& o, const Extras& ex) {
+  o.doc = ex.doc;
+  int js = 0;
+  for (Param& p : o.params) {
+    for (const ScriptParamType& t : ex.types) {
+      if (t.name == p.name) p.type = t.type;
+    }
+    if (p.out) continue;
+    if (!ex.componentParam.empty() && p.name == ex.componentParam) o.componentTypeArg = js;
+    ++js;
+  }
+}
 
 template <class P>
 using SlotValue = std::conditional_t<std::is_pointer_v<Bare<P>>, Bare<P>, Bare<P>>;
@@ -203,6 +237,17 @@ SlotValue<P> MakeSlot(duk_context* ctx, int nargs, const Defs& defs, const std::
     } catch (const std::exception& e) {
       ThrowBadArgument(kJs, names, I, e.what());
     }
+  }
+}
+
+// The value a property setter is given; a value that does not convert is the caller's
+// argument error, which the trampoline names after the property.
+template <class V>
+Bare<V> SetterValue(duk_context* ctx) {
+  try {
+    return GetValue<V>(ctx, 0);
+  } catch (const std::exception& e) {
+    throw ScriptArgumentError(e.what());
   }
 }
 
@@ -304,6 +349,7 @@ void Describe(Overload& o, ScriptRegistry& registry, const std::vector<std::stri
           p.name = p.named ? names[I] : "arg" + std::to_string(I);
           p.type = &TsOf<P>;
           p.out = kIsOut<P>;
+          p.isInt = std::is_integral_v<Bare<P>> && !std::is_same_v<Bare<P>, bool>;
           if (!p.out) {
             o.match.push_back(&MatchOf<P>);
             p.optional = static_cast<int>(o.match.size()) > o.minArgs;
@@ -324,6 +370,9 @@ void ParseExtras(Extras& extras, const X&... x) {
   (
       [&] {
         if constexpr (std::is_same_v<X, ScriptNames>) extras.names = x.names;
+        if constexpr (std::is_same_v<X, ScriptDoc>) extras.doc = x.text;
+        if constexpr (std::is_same_v<X, ScriptParamType>) extras.types.push_back(x);
+        if constexpr (std::is_same_v<X, ScriptComponentType>) extras.componentParam = x.name;
       }(),
       ...);
 }
@@ -392,6 +441,7 @@ class ScriptClassBuilder {
     using Args = std::tuple<A...>;
     ScriptDetail::Overload o;
     ScriptDetail::Describe<Args, void, decltype(defs)>(o, registry_, ex.names);
+    ScriptDetail::ApplyExtras(o, ex);
     const bool record = info_.kind == ScriptDetail::ClassInfo::Kind::Record;
     o.invoke = [defs, names = ex.names, record](duk_context* ctx, void*, int nargs) -> duk_ret_t {
       ScriptDetail::Invoke<Args, void>(ctx, nargs, defs, names, [&](auto&&... args) {
@@ -458,7 +508,7 @@ class ScriptClassBuilder {
     if (access != ScriptAccess::ReadOnly) {
       m.setter = [field](duk_context* ctx, void* self) {
         T* object = static_cast<T*>(self);
-        object->*field = ScriptDetail::GetValue<V>(ctx, 0);
+        object->*field = ScriptDetail::SetterValue<V>(ctx);
         if constexpr (ScriptDetail::IsStdFunction<V>::value && kIsEngineObject<T>) {
           // The slot is cleared when the script's engine is disposed (an engine object's
           // handle tells whether the object still exists then).
@@ -484,12 +534,23 @@ class ScriptClassBuilder {
     }
     if (access != ScriptAccess::ReadOnly) {
       m.setter = [variable](duk_context* ctx, void*) {
-        *variable = ScriptDetail::GetValue<V>(ctx, 0);
+        *variable = ScriptDetail::SetterValue<V>(ctx);
         if constexpr (ScriptDetail::IsStdFunction<V>::value) {
           ScriptDetail::OwnSlot(*variable, [variable] { return variable; });
         }
       };
     }
+    return *this;
+  }
+
+  // Declaration file: the property never reads null on a live object (its transform).
+  ScriptClassBuilder& NeverNull(const std::string& name) {
+    info_.MemberNamed(name, false, ScriptDetail::Member::Kind::Property).neverNull = true;
+    return *this;
+  }
+  // Declaration file: a doc comment of a property ("seconds of game time").
+  ScriptClassBuilder& Doc(const std::string& name, std::string text, bool isStatic = false) {
+    info_.MemberNamed(name, isStatic, ScriptDetail::Member::Kind::Property).doc = std::move(text);
     return *this;
   }
 
@@ -512,7 +573,7 @@ class ScriptClassBuilder {
       ScriptDetail::NoteShapes<V>(registry_);
       if (m.type == nullptr) m.type = &ScriptDetail::TsOf<V>;
       m.setter = [setter](duk_context* ctx, void* self) {
-        CallOn(setter, static_cast<T*>(self), ScriptDetail::GetValue<V>(ctx, 0));
+        CallOn(setter, static_cast<T*>(self), ScriptDetail::SetterValue<V>(ctx));
       };
     }
     return *this;
@@ -532,7 +593,7 @@ class ScriptClassBuilder {
       using V = std::tuple_element_t<0, Args>;
       ScriptDetail::NoteShapes<V>(registry_);
       if (m.type == nullptr) m.type = &ScriptDetail::TsOf<V>;
-      m.setter = [setter](duk_context* ctx, void*) { setter(ScriptDetail::GetValue<V>(ctx, 0)); };
+      m.setter = [setter](duk_context* ctx, void*) { setter(ScriptDetail::SetterValue<V>(ctx)); };
     }
     return *this;
   }
@@ -596,6 +657,7 @@ class ScriptClassBuilder {
       };
     }
     o.writesBack = kInstance && writesBack_;
+    ScriptDetail::ApplyExtras(o, ex);
     list.push_back(std::move(o));
   }
 

@@ -384,26 +384,38 @@ TEST_F(ScriptBindingTest, DeclarationFileListsNamespacesClassesAndTypes) {
   const char* expected[] = {
       "declare namespace host {",
       "namespace Demo {",
-      "class Calls {",
-      "static Pick(arg0: number): string;",
-      "static Pick(arg0: string): string;",
-      "static Greet(name: string, times?: number, loud?: boolean): string;",
-      "static TryParse(text: string): { result: boolean; value: number; };",
-      "static Maybe(arg0: string | null): string | null;",
-      "static CircleAction: ((arg0: host.Engine.Vec3) => void) | null;",
-      "static readonly counter: number;",
+      // A class scripts do not construct: an interface and a function that cannot be called,
+      // whose namespace holds the statics.
+      "interface Calls {",
+      "function Calls(hostOnly: never): never;",
+      "const prototype: host.Demo.Calls;",
+      "function Pick(arg0: number): string;",
+      "function Pick(arg0: string): string;",
+      "/** Whole numbers: times (a fraction is cut off). */",
+      "function Greet(name: string, times?: number, loud?: boolean): string;",
+      "function TryParse(text: string): { result: boolean; value: number; };",
+      "function Maybe(arg0: string | null): string | null;",
+      "let CircleAction: ((arg0: host.Engine.Vec3) => void) | null;",
+      "const counter: number;",
       "enum Mode { Walk = 0, Drive = 3 }",
-      "class Crate extends host.Engine.Thing {",
-      "class Vec3 {",
-      "constructor(x: number, y: number, z: number);",
+      "interface Crate extends host.Engine.Thing {",
+      // A constructable one: construct signatures, and one more that refuses `extends`.
+      "interface Vec3 {",
+      "const Vec3: {",
+      "new (x: number, y: number, z: number): host.Engine.Vec3;",
+      "new (hostOnly: never): never;",
       "x: number;",
       "readonly magnitude2: number;",
-      "static Find(arg0: string): host.Engine.Thing | null;",
+      "Find(arg0: string): host.Engine.Thing | null;",
       "Hit(arg0: number): number;",
       "readonly hits: number;",
+      "declare var Promise: PromiseConstructor;",
   };
   for (const char* line : expected) EXPECT_NE(dts.find(line), std::string::npos) << line << "\n" << dts;
   EXPECT_EQ(dts, Script::Declarations(registry));
+  // The int and float forms read the same, so they are declared once.
+  const std::string pick = "function Pick(arg0: number): string;";
+  EXPECT_EQ(dts.find(pick, dts.find(pick) + 1), std::string::npos);
 }
 
 }  // namespace

@@ -184,12 +184,12 @@ TEST_F(ScriptTaskTest, TaskCompletedAfterDisposeSettlesNothing) {
 TEST_F(ScriptTaskTest, DeclarationsPrintPromisesOfTheConvertedType) {
   std::string dts = Script::Declarations(registry);
   const char* expected[] = {
-      "static Flag(): Promise<boolean>;",
-      "static Count(): Promise<number>;",
-      "static Text(): Promise<string>;",
-      "static Point(): Promise<host.Jobs.Point>;",
-      "static Object(): Promise<host.Engine.GameObject | null>;",
-      "static Done(value: number): Promise<number>;",
+      "function Flag(): Promise<boolean>;",
+      "function Count(): Promise<number>;",
+      "function Text(): Promise<string>;",
+      "function Point(): Promise<host.Jobs.Point>;",
+      "function Object(): Promise<host.Engine.GameObject | null>;",
+      "function Done(value: number): Promise<number>;",
   };
   for (const char* line : expected) EXPECT_NE(dts.find(line), std::string::npos) << line << "\n" << dts;
 }

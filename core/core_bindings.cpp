@@ -56,6 +56,31 @@ std::function<void(const T&)> ObserverOf(const ScriptValue& fn) {
   return [d = Delegate<void(T)>(fn)](const T& value) { d(value); };
 }
 
+// Observes property under the function's id; the observer leaves when the script's engine
+// is disposed. Each call makes its own script value, so the watch ends when this observer
+// is removed.
+template <class T>
+void AddScriptObserver(const std::shared_ptr<Orvo::ObservableProperty<T>>& property, const ScriptValue& fn) {
+  Orvo::ObserverId id = ObserverIdOf(fn);
+  ScriptValue held = fn;
+  std::weak_ptr<const void> life = held.Lifetime();
+  property->AddObserver(id, ObserverOf<T>(held));
+  Engine::OwnByCaller(life, [weak = std::weak_ptr<Orvo::ObservableProperty<T>>(property), id] {
+    if (auto p = weak.lock()) p->RemoveObserver(id);
+  });
+}
+
+// A global name a script registered is released when the script's engine is disposed, so a
+// later engine starts without it.
+template <class T>
+void OwnGlobalName(const std::shared_ptr<Orvo::ObservableProperty<T>>& property, const std::string& name) {
+  using Base = Orvo::ObservableProperty<T>;
+  if (!property || Base::GetGlobal(name) != property) return;
+  Engine::OwnByCaller(property, [name, weak = std::weak_ptr<Base>(property)] {
+    if (auto p = weak.lock()) Base::Unregister(name, p.get());
+  });
+}
+
 // Instance members of a typed property class P; the persistent classes inherit them.
 template <class P, class Builder>
 void BindPropertyMembers(Builder& b) {
@@ -73,7 +98,10 @@ void BindPropertyMembers(Builder& b) {
           "Equals", [](P*, ScriptValue) { return false; }, ScriptNames{"obj"})
       .Method("GetHashCode", [](P* p) { return p->GetHashCode(); })
       .Method(
-          "AddObserver", [](P* p, ScriptValue fn) { p->AddObserver(ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          "AddObserver",
+          [](P* p, ScriptValue fn) {
+            AddScriptObserver<T>(std::static_pointer_cast<Base>(p->shared_from_this()), fn);
+          },
           ScriptNames{"observer"})
       .Method(
           "RemoveObserver", [](P* p, ScriptValue fn) { p->RemoveObserver(ObserverIdOf(fn)); },
@@ -91,7 +119,12 @@ void BindRegistry(Builder& b) {
   b.StaticMethod(
        "IsRegistered", [](Text n) { return Base::IsRegistered(n); }, name)
       .StaticMethod(
-          "Register", [](Text n, std::shared_ptr<Typed> p) { return Base::Register(n, std::move(p)); },
+          "Register",
+          [](Text n, std::shared_ptr<Typed> p) {
+            if (!Base::Register(n, p)) return false;
+            OwnGlobalName<T>(p, n);
+            return true;
+          },
           ScriptNames{"name", "property"})
       .StaticMethod(
           "Unregister", [](Text n) { return Base::Unregister(n); }, name)
@@ -105,7 +138,12 @@ void BindRegistry(Builder& b) {
           ScriptNames{"name", "value"})
       .StaticMethod(
           "AddObserver",
-          [](Text n, ScriptValue fn) { return Base::AddObserver(n, ObserverIdOf(fn), ObserverOf<T>(fn)); },
+          [](Text n, ScriptValue fn) {
+            auto property = Base::GetGlobal(n);
+            if (!property) return false;
+            AddScriptObserver<T>(property, fn);
+            return true;
+          },
           ScriptNames{"name", "observer"})
       .StaticMethod(
           "RemoveObserver", [](Text n, ScriptValue fn) { return Base::RemoveObserver(n, ObserverIdOf(fn)); },
@@ -120,8 +158,13 @@ void BindObservable(Engine::ScriptRegistry& r, const std::string& name,
                     typename P::ValueType zero = typename P::ValueType{}) {
   using T = typename P::ValueType;
   auto b = r.Class<P>("Orvo." + name);
-  b.Factory([](T value, Text n, bool global) { return P::Create(std::move(value), std::move(n), global); },
-            ScriptNames{"value", "name", "global"}, Defaults(std::move(zero), Text(), false));
+  b.Factory(
+      [](T value, Text n, bool global) {
+        auto property = P::Create(std::move(value), n, global);
+        if (global) OwnGlobalName<T>(property, n);
+        return property;
+      },
+      ScriptNames{"value", "name", "global"}, Defaults(std::move(zero), Text(), false));
   BindPropertyMembers<P>(b);
   BindRegistry<P>(b);
 }
@@ -133,7 +176,11 @@ void BindPersistent(Engine::ScriptRegistry& r, const std::string& name,
   using T = typename P::ValueType;
   auto b = r.Class<P>("Orvo." + name);
   b.template Base<Typed>().Factory(
-      [](Text n, T value, bool global) { return P::Create(std::move(n), std::move(value), global); },
+      [](Text n, T value, bool global) {
+        auto property = P::Create(n, std::move(value), global);
+        if (global) OwnGlobalName<T>(property, n);
+        return property;
+      },
       ScriptNames{"name", "defaultValue", "global"}, Defaults(std::move(zero), false));
   BindRegistry<Typed>(b);
 }
@@ -186,6 +233,14 @@ void RegisterProperties(Engine::ScriptRegistry& r) {
   BindPersistent<BoundsPersistentProperty, BoundsObservableProperty>(r, "BoundsPersistentProperty");
 }
 
+// A script's timer is cancelled when the script's engine is disposed.
+std::shared_ptr<Template::Timer> OwnTimer(std::shared_ptr<Template::Timer> timer) {
+  Engine::OwnByCaller(timer, [weak = std::weak_ptr<Template::Timer>(timer)] {
+    if (auto t = weak.lock()) t->Cancel();
+  });
+  return timer;
+}
+
 void RegisterTimers(Engine::ScriptRegistry& r) {
   using Template::Timer;
   using Callback = Timer::Callback;
@@ -196,8 +251,8 @@ void RegisterTimers(Engine::ScriptRegistry& r) {
           "Register",
           [](float duration, Callback onComplete, Update onUpdate, bool isLooped, bool useRealTime,
              Engine::Component* owner, float startingValue) {
-            return Timer::Register(duration, std::move(onComplete), std::move(onUpdate), isLooped,
-                                   useRealTime, owner, startingValue);
+            return OwnTimer(Timer::Register(duration, std::move(onComplete), std::move(onUpdate), isLooped,
+                                            useRealTime, owner, startingValue));
           },
           ScriptNames{"duration", "onComplete", "onUpdate", "isLooped", "useRealTime", "autoDestroyOwner",
                       "startingValue"},
@@ -234,8 +289,9 @@ void RegisterTimers(Engine::ScriptRegistry& r) {
           [](Engine::Component* behaviour, float duration, Callback onComplete, Update onUpdate,
              bool isLooped, bool useRealTime) {
             if (behaviour == nullptr) throw Engine::ArgumentError("AttachTimer needs a live component");
-            Template::TimerExtensions::AttachTimer(behaviour, duration, std::move(onComplete),
-                                                   std::move(onUpdate), isLooped, useRealTime);
+            // The component-bound form, keeping the timer so the engine can cancel it.
+            OwnTimer(Timer::Register(duration, std::move(onComplete), std::move(onUpdate), isLooped,
+                                     useRealTime, behaviour, 0));
           },
           ScriptNames{"behaviour", "duration", "onComplete", "onUpdate", "isLooped", "useRealTime"},
           Defaults(Update(), false, false));

@@ -2,6 +2,8 @@
 
 #include "platform/engine/layer_mask.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 void TransformExtension::DestroyAllChildren(Transform* self) {
@@ -76,6 +78,21 @@ void EachRenderer(Engine::Transform* self, Change change) {
 }
 
 }  // namespace
+
+bool TransformExtension::HitTest(Transform* self) {
+  Engine::Vector2 pointer = Engine::Input::pointerPosition();
+  return HitTest(self, Engine::Vector3(pointer.x, pointer.y, 0));
+}
+
+bool TransformExtension::HitTest(Transform* self, const Engine::Vector3& screenPosition) {
+  Engine::Camera* camera = Engine::Camera::main();
+  if (self == nullptr || camera == nullptr) return false;
+  Engine::Ray ray = camera->ScreenPointToRay(screenPosition);
+  Engine::RaycastHit hit;
+  if (!Engine::Physics::Raycast(ray.origin, ray.direction, hit, kUnlimited, kDefaultRaycastLayers))
+    return false;
+  return hit.collider != nullptr && hit.collider->gameObject() == self->gameObject();
+}
 
 void TransformExtension::Show(Transform* self) {
   EachRenderer(self, [](Engine::Renderer& r) { r.SetEnabled(true); });

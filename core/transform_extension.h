@@ -1,7 +1,7 @@
 // TransformExtension: operations on a transform used by world and interface code: work on all
 // children, child search, nearby search through the physics overlap queries, ray casts from a
-// transform, and showing, hiding and blinking of renderers. Stateless; main thread only. Not
-// visible to scripts.
+// transform, a pointer hit test, and showing, hiding and blinking of renderers. Stateless; main thread only.
+// Not visible to scripts.
 //
 // Nearby searches: the centre is self's world position (x and y in the 2D forms). A collider on
 // self's own object is never a candidate; an object with several colliders in reach is a
@@ -329,6 +329,14 @@ class TransformExtension {
                       int layerMask = kDefaultRaycastLayers) {
     return PickHit<T>(RayCast3D(self, direction, maxDistance, layerMask));
   }
+
+  // ---- pointer hit test ----
+
+  // True when the main camera's ray through the screen position, cast without a distance limit
+  // over the default layers, hits a collider of self's own object first (a child's collider
+  // gives false). False without a main camera. The first form uses the pointer position.
+  static bool HitTest(Transform* self);
+  static bool HitTest(Transform* self, const Engine::Vector3& screenPosition);
 
   // ---- renderers ----
 

@@ -9,8 +9,10 @@
 #include "platform/engine/layer_mask.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -374,3 +376,56 @@ TEST_F(TransformExtensionTest, ShowHideAndBlinkReachActiveDescendantsOnly) {
 }
 
 }  // namespace
+
+class HitTestTest : public ::testing::Test {
+ protected:
+  // An orthographic camera above the origin looking straight down: the screen centre's ray
+  // runs down the y axis.
+  void MainCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 100, 0});
+    go->transform()->SetEulerAngles({90, 0, 0});
+    go->AddComponent<Engine::Camera>()->orthographic = true;
+  }
+  GameObject* Box(const std::string& name, float y, GameObject* parent = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    if (parent != nullptr) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetPosition({0, y, 0});
+    go->AddComponent<Engine::BoxCollider>();
+    return go;
+  }
+  const Vector3 centre{540, 960, 0};
+  Engine::TestWorld world_;
+};
+
+TEST_F(HitTestTest, TrueOnlyWhenSelfsOwnColliderIsHitFirst) {
+  MainCamera();
+  GameObject* truck = Box("Truck", 0);
+  EXPECT_TRUE(TransformExtension::HitTest(truck->transform(), centre));
+  EXPECT_FALSE(TransformExtension::HitTest(truck->transform(), {0, 0, 0}));  // the ray misses
+
+  // A collider on a child answers for the child, not for the parent.
+  GameObject* parent = GameObject::Create("Parent");
+  Box("Child", 20, parent);
+  EXPECT_FALSE(TransformExtension::HitTest(parent->transform(), centre));
+
+  // The child's box now lies nearer the camera than the truck's.
+  EXPECT_FALSE(TransformExtension::HitTest(truck->transform(), centre));
+}
+
+TEST_F(HitTestTest, PointerFormUsesThePointerPosition) {
+  MainCamera();
+  GameObject* truck = Box("Truck", 0);
+  Engine::Input::SetMousePosition({540, 960});
+  world_.Step();
+  EXPECT_TRUE(TransformExtension::HitTest(truck->transform()));
+  Engine::Input::FingerDown(0, {10, 10});  // touch 0 wins over the mouse
+  world_.Step();
+  EXPECT_FALSE(TransformExtension::HitTest(truck->transform()));
+}
+
+TEST_F(HitTestTest, NoMainCameraAnswersFalse) {
+  GameObject* truck = Box("Truck", 0);
+  EXPECT_FALSE(TransformExtension::HitTest(truck->transform(), centre));
+}

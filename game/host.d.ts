@@ -45,6 +45,21 @@ declare namespace host {
     protected constructor();
     angle: number;
   }
+  class RayManager extends host.Engine.Component {
+    constructor();
+    static readonly Instance: host.RayManager | null;
+    Init(): void;
+    Register(colliderName: string, usedFor: string, handler: ((arg0: host.Engine.Transform | null) => void) | null): void;
+    Unregister(colliderName: string, usedFor: string): void;
+    Has(colliderName: string): boolean;
+    threshold: number;
+    maxAnswerClickTime: number;
+    maxAnswerDistance: number;
+    enable: boolean;
+    UpgradeMask: number;
+    ThiefMask: number;
+    VipTruckMask: number;
+  }
   class StringExtension {
     protected constructor();
     static ConvertToBool(from: string | null, to?: boolean): { result: boolean; to: boolean; };
@@ -1769,6 +1784,39 @@ declare namespace host {
       LoadAudioClip(key: string): host.Engine.AudioClip | null;
       LoadAudioClipAsync(key: string, onComplete?: ((arg0: host.Engine.AudioClip | null) => void) | null): void;
       LoadAudioClipsAsync(key: string, onComplete?: ((arg0: Array<host.Engine.AudioClip | null>) => void) | null, onEach?: ((arg0: host.Engine.AudioClip | null) => void) | null): void;
+    }
+    class CSVLoader {
+      constructor();
+      ReadFile(fileName: string, encoding: string): void;
+      ReadUTF8File(fileName: string): void;
+      ReadGBKFile(fileName: string): void;
+      GetRows(): number;
+      GetCols(): number;
+      GetFirstIndexAtCol(str: string, col: number): number;
+      GetFirstIndexAtRow(str: string, row: number): number;
+      GetIndexsAtCol(str: string, col: number): Array<number>;
+      GetIndexsAtRow(str: string, row: number): Array<number>;
+      GetValueAt(col: number, row: number): string;
+    }
+    class CameraMoverAndZoomer extends host.Engine.Component {
+      constructor();
+      static readonly instance: host.Template.CameraMoverAndZoomer | null;
+      static expStatic: number;
+      readonly cam: any | null;
+      runCameraClamOrthographicSize: boolean;
+      Set(speedMul: number, inertiaTime: number, inertiaExp: number): void;
+      FollowTarget(target: host.Engine.Transform | null, camSnapTime: number, autoStopFollowDuration: number, autoStopFollow: number): void;
+      FollowTarget(target: host.Engine.Transform | null, camSnapTime: number, offset: host.Engine.Vector3, targetSize: number, autoStopFollowDuration: number, autoStopFollow: number): void;
+      FollowTargetoffset(target: host.Engine.Transform | null, camSnapTime: number, offset: host.Engine.Vector3, autoStopFollowDuration: number, autoStopFollow: number): void;
+      StopFollowTarget(): void;
+      AllowNotFollow(): void;
+      GetLookAtPoint(): host.Engine.Transform | null;
+      static FollowTarget(dest: host.Engine.Transform | null, speed: number, targetSize: number, alwaysLookAt: boolean): number;
+      static MoveToTarget(dest: host.Engine.Transform | null, time: number, targetSize: number, alwaysLookAt: boolean): void;
+      static StopFollow(): void;
+      static FollowTargetWithOffset(target: host.Engine.Transform | null, camSnapTime: number, offset: host.Engine.Vector3, autoStopFollow: number): void;
+      static GetCamera(): any | null;
+      static GetCameraLookAtPos(): host.Engine.Transform | null;
     }
     class EngineObjectExtension {
       protected constructor();

@@ -150,13 +150,14 @@ void AssetLoads(Engine::ScriptClassBuilder<Template::AddressableLoader>& cls, co
       .Method(
           "Load" + one + "Async",
           [async](AddressableLoader* l, Text key, OnLoaded<T> onComplete) {
-            (l->*async)(key, std::move(onComplete));
+            (l->*async)(key, Engine::EndsWithEngine(std::move(onComplete)));
           },
           ScriptNames{"key", "onComplete"}, Defaults(OnLoaded<T>()))
       .Method(
           "Load" + many + "Async",
           [all](AddressableLoader* l, Text key, OnAllLoaded<T> onComplete, OnLoaded<T> onEach) {
-            (l->*all)(key, std::move(onComplete), std::move(onEach));
+            (l->*all)(key, Engine::EndsWithEngine(std::move(onComplete)),
+                      Engine::EndsWithEngine(std::move(onEach)));
           },
           ScriptNames{"key", "onComplete", "onEach"}, Defaults(OnAllLoaded<T>(), OnLoaded<T>()));
 }
@@ -179,13 +180,13 @@ void RegisterAssets(Engine::ScriptRegistry& registry) {
       .Method(
           "GetDownloadSizeAsync",
           [](AddressableLoader* l, Text key, std::function<void(int64_t)> onComplete) {
-            l->GetDownloadSizeAsync(key, std::move(onComplete));
+            l->GetDownloadSizeAsync(key, Engine::EndsWithEngine(std::move(onComplete)));
           },
           ScriptNames{"key", "onComplete"}, Defaults(std::function<void(int64_t)>()))
       .Method(
           "DownloadDependenciesAsync",
           [](AddressableLoader* l, Text key, std::function<void()> onComplete) {
-            l->DownloadDependenciesAsync(key, std::move(onComplete));
+            l->DownloadDependenciesAsync(key, Engine::EndsWithEngine(std::move(onComplete)));
           },
           ScriptNames{"key", "onComplete"}, Defaults(std::function<void()>()));
   AssetLoads<Engine::ObjectTemplate>(cls, "SceneObject", "SceneObjects", &AddressableLoader::LoadSceneObject,

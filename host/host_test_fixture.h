@@ -22,6 +22,7 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/test_world.h"
+#include "platform/http/http_client.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
@@ -56,6 +57,7 @@ class HostTest : public ::testing::Test {
     WriteFile(game / "Addressables/LoadingPanel.prefab", R"({"name": "LoadingPanel"})");
     Engine::Addressables::Reset();
     Engine::Addressables::SetCacheFolder(data / "cache");
+    Engine::HttpClient::Reset();
     Engine::ResetSdkStandIns();
     AppAnalyticsReadiness::Reset();
     Template::InitManager::ResetStatics();
@@ -74,6 +76,7 @@ class HostTest : public ::testing::Test {
   }
   ~HostTest() override {
     Engine::World::Reset();
+    Engine::HttpClient::Reset();
     Template::InitManager::ResetStatics();
     Template::JavaScriptLauncher::ResetStatics();
     GameLogic::TSBridge::ClearSlots();

@@ -3,6 +3,7 @@
 #include "host/init_manager.h"
 #include "host/javascript_launcher.h"
 #include "host/ts_bridge.h"
+#include "host/web_request.h"
 #include "services/app_analytics_readiness.h"
 
 void RegisterHost(Engine::ComponentRegistry& registry) {
@@ -10,6 +11,7 @@ void RegisterHost(Engine::ComponentRegistry& registry) {
       .Field("DebugScript", &Template::InitManager::DebugScript)
       .Field("DebuggerPort", &Template::InitManager::DebuggerPort);
   registry.Register<GameLogic::TSBridge>("GameLogic.TSBridge");
+  registry.Register<WebRequest>("WebRequest");
   registry.Register<Template::JavaScriptLauncher>("Template.JavaScriptLauncher")
       .Field("WaitForDebugger", &Template::JavaScriptLauncher::WaitForDebugger)
       .Field("DebuggerPort", &Template::JavaScriptLauncher::DebuggerPort)

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -100,12 +101,16 @@ void ReadInteger(const Value& json, T& out, std::string_view path) {
     return;
   }
   if (json.is_number_float()) {
+    // Bounds as exact powers of two: double(INT64_MAX) rounds up to 2^63, which does not fit.
+    constexpr int kBits = std::numeric_limits<T>::digits;
+    const double upper = std::ldexp(1.0, kBits);
+    const double lower = std::is_signed_v<T> ? -upper : 0.0;
     double v = json.get<double>();
-    if (std::trunc(v) == v && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-        v <= static_cast<double>(std::numeric_limits<T>::max())) {
+    if (std::trunc(v) == v && v >= lower && v < upper) {
       out = static_cast<T>(v);
       return;
     }
+    Mismatch(path, "an integer in range", json);
   }
   Mismatch(path, "an integer", json);
 }
@@ -214,13 +219,10 @@ inline std::string Dump(const Value& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Engine::FormatError when the text is not JSON.
+// Engine::FormatError when the text is not JSON, holds a number out of a double's range or
+// nests deeper than Engine::kMaxJsonDepth.
 inline Value Parse(std::string_view text) {
-  try {
-    return Value::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw Engine::FormatError(std::string("not valid JSON: ") + e.what());
-  }
+  return Engine::ParseJson<Value>(text);
 }
 
 }  // namespace Orvo::Json

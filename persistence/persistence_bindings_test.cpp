@@ -5,6 +5,7 @@
 
 #include "persistence/orvo_prefs.h"
 #include "persistence/persistence_fixture.h"
+#include "persistence/save_helper.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
@@ -157,6 +158,25 @@ TEST_F(PersistenceBindingsTest, SaveFilesRoundTripScriptRecords) {
           "S.LoadData(text, Progress, false).level"),
       9);
   EXPECT_NE(ErrorOf("host.Template.SaveHelper.LoadData('not base64!', null, false)"), "no error");
+}
+
+TEST_F(PersistenceBindingsTest, DeepOrOutOfRangeSavesRaiseAnErrorInTheScript) {
+  std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  engine->Eval(
+      "var S = host.Template.SaveHelper, dir = " + Text("JSON.stringify('" + folder().string() + "')") + ";",
+      "test");
+  struct Case {
+    std::string json;
+    std::string error;
+  } cases[] = {{deep, "nested deeper than 512"}, {"{\"a\":1e400}", "number overflow"}};
+  for (const Case& c : cases) {
+    std::string text = Template::SaveHelper::RijndaelEncrypt(c.json, "0123456789ABCDEF0123456789abcdef");
+    engine->Eval("var text = '" + text + "';", "test");
+    EXPECT_NE(ErrorOf("S.LoadData(text, null, false)").find(c.error), std::string::npos) << c.error;
+  }
+  // A value the script engine cannot even write as JSON fails in the script, not in the host.
+  EXPECT_NE(ErrorOf("var a = []; for (var i = 0; i < 100000; ++i) a = [a]; S.SaveData(dir + '/deep.dat', a)"),
+            "no error");
 }
 
 TEST_F(PersistenceBindingsTest, DeviceAndIdentity) {

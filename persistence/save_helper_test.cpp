@@ -155,6 +155,43 @@ TEST_F(SaveHelperTest, LoadKeepsDefaultsForMissingMembersAndIgnoresUnknownOnes) 
   }
 }
 
+struct Wide {
+  int64_t signedValue = 0;
+  uint64_t unsignedValue = 0;
+  static constexpr auto JsonFields() {
+    return std::make_tuple(Orvo::Json::Field("s", &Wide::signedValue),
+                           Orvo::Json::Field("u", &Wide::unsignedValue));
+  }
+};
+
+TEST_F(SaveHelperTest, NumbersOutOfRangeAndDeepNestingRaiseFormatError) {
+  auto save = [](const std::string& json) { return SaveHelper::RijndaelEncrypt(json, kSaveKey); };
+  // 2^63 and 2^64 written as floats: double(INT64_MAX) and double(UINT64_MAX) round up to them.
+  const char* bad[] = {"{\"s\":9.223372036854775808e18}",
+                       "{\"s\":1.8446744073709552e19}",
+                       "{\"u\":1.8446744073709552e19}",
+                       "{\"s\":9223372036854775808}",
+                       "{\"u\":-1}",
+                       "{\"s\":1e400}",
+                       "{\"u\":-1e400}"};
+  for (const char* json : bad) {
+    EXPECT_THROW(SaveHelper::LoadData<Wide>(save(json), false), Engine::FormatError) << json;
+  }
+  EXPECT_THROW(SaveHelper::LoadJson(save("[1e400]"), false), Engine::FormatError);
+  std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_THROW(SaveHelper::LoadJson(save(deep), false), Engine::FormatError);
+
+  std::optional<Wide> edges =
+      SaveHelper::LoadData<Wide>(save("{\"s\":-9.223372036854775808e18,\"u\":1.8446744073709550e19}"), false);
+  ASSERT_TRUE(edges.has_value());
+  EXPECT_EQ(edges->signedValue, INT64_MIN);
+  EXPECT_EQ(edges->unsignedValue, 18446744073709549568u);
+  edges = SaveHelper::LoadData<Wide>(save("{\"s\":9223372036854775807,\"u\":18446744073709551615}"), false);
+  ASSERT_TRUE(edges.has_value());
+  EXPECT_EQ(edges->signedValue, INT64_MAX);
+  EXPECT_EQ(edges->unsignedValue, UINT64_MAX);
+}
+
 TEST_F(SaveHelperTest, SaveCreatesTheFolderAndAFailedWriteKeepsTheOldFile) {
   std::string nested = (folder() / "a" / "b" / "save.dat").string();
   SaveHelper::SaveData(nested, Sample());

@@ -73,7 +73,7 @@ struct ScriptTraits<Orvo::Json::Value> {
     return Orvo::Json::Parse(text);
   }
   static void Push(duk_context* ctx, const Orvo::Json::Value& v) {
-    ScriptText::Push(ctx, v.dump());
+    ScriptText::Push(ctx, Orvo::Json::Dump(v));
     duk_json_decode(ctx, -1);
   }
   static int Match(duk_context*, duk_idx_t) { return 1; }

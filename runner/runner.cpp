@@ -3,6 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/core_bindings.h"
+#include "core/register_core.h"
+#include "host/register_content.h"
+#include "host/register_host.h"
+#include "persistence/persistence_bindings.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
@@ -14,21 +19,23 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "host/register_host.h"
-#include "core/core_bindings.h"
-#include "core/register_core.h"
-#include "persistence/persistence_bindings.h"
+#include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
+#include "platform/ui/register_ui.h"
+#include "platform/text/date_time.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
 #include "world/register_world_runs.h"
+#include "world/register_world_taps.h"
 #include "world/register_world_tasks.h"
 #include "world/register_world_trucks.h"
 
@@ -38,7 +45,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
-    "       roadnest dts [out-file]\n";
+    "                            [--http-settle SECONDS]\n"
+    "       roadnest dts [out-file]\n"
+    "       roadnest encipher <game-folder> <in-file> <out-file>\n"
+    "       roadnest csv2json <game-folder> <sheet.csv>\n";
 
 template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
@@ -81,6 +91,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       if (!(options.timeScale >= 0.0f) || !std::isfinite(options.timeScale)) {
         throw Engine::ArgumentError("--time-scale must not be negative");
       }
+    } else if (word == "--http-settle") {
+      options.httpSettle = ParseNumber<double>(word, next());
+      if (!(options.httpSettle >= 0.0) || !std::isfinite(options.httpSettle)) {
+        throw Engine::ArgumentError("--http-settle must not be negative");
+      }
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -99,14 +114,18 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterRunner(registry);
   Engine::RegisterPlatformPhysics(registry);
   Engine::RegisterPlatformRender(registry);
+  Engine::RegisterPlatformCamera(registry);
+  Engine::RegisterPlatformUi(registry);
   Engine::RegisterPlatformWaypoints(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
+  RegisterWorldTaps(registry);
   RegisterSampleTruckDriver(registry);
   RegisterCore(registry);
   RegisterServices(registry);
   RegisterHost(registry);
+  RegisterContent(registry);
   // Later libraries register here.
 }
 
@@ -116,7 +135,9 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterCoreBindings(registry);
   RegisterServicesBindings(registry);
   RegisterHostBindings(registry);
+  RegisterContentBindings(registry);
   RegisterWorldTrucksBindings(registry);
+  RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
 }
@@ -149,6 +170,10 @@ int Run(const RunOptions& options) {
   World& world = World::Current();
   ManualClock clock;
   world.SetClock(&clock);
+  // Wall-clock rules (dates, spans away) follow the simulated time from the start of the run.
+  const int64_t startTicks = DateTime::UtcNow().Ticks();
+  DateTime::SetClock(
+      [&clock, startTicks] { return startTicks + static_cast<int64_t>(std::llround(clock.Now() * 1e7)); });
   int exitCode = 0;
   try {
     SceneManager::LoadScene(0);
@@ -156,6 +181,7 @@ int Run(const RunOptions& options) {
     const int64_t frames = options.FrameCount();
     for (int64_t frame = 0; frame < frames; ++frame) {
       if (Application::QuitRequested()) break;
+      if (options.httpSettle > 0.0) HttpClient::Settle(options.httpSettle);
       clock.Advance(delta);
       world.RunFrame();
     }
@@ -166,6 +192,8 @@ int Run(const RunOptions& options) {
   if (auto code = Application::QuitRequested()) exitCode = *code;
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
+  DateTime::SetClock({});
+  HttpClient::Reset();
   return exitCode;
 }
 
@@ -175,6 +203,12 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "dts") return DtsMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  if (args[0] == "encipher")
+    return EncipherMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  if (args[0] == "csv2json") {
+    Engine::Log::SetEcho(true);
+    return Csv2JsonMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  }
   if (args[0] != "run") {
     err << "Unknown command " << args[0] << "\n" << kUsage;
     return 2;

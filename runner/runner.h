@@ -12,7 +12,7 @@
 namespace Engine {
 class ComponentRegistry;
 class ScriptRegistry;
-}
+}  // namespace Engine
 
 namespace Runner {
 
@@ -24,6 +24,9 @@ struct RunOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<int32_t> seed;
   float timeScale = 1.0f;
+  // Wall-clock seconds that each frame may wait for HTTP transfers in flight before it runs,
+  // so runs against a local server repeat although the frame clock is not wall time.
+  double httpSettle = 0.0;
 
   int64_t FrameCount() const;
 };

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/init_manager.h"
+#include "persistence/orvo_crypto.h"
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/player_prefs.h"
@@ -15,20 +17,23 @@ namespace Runner {
 namespace {
 
 TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
-  RunOptions o = ParseRunArguments(
-      {"game", "--frames", "10", "--fps", "30", "--data", "/tmp/d", "--seed", "7", "--time-scale", "2"});
+  RunOptions o = ParseRunArguments({"game", "--frames", "10", "--fps", "30", "--data", "/tmp/d", "--seed",
+                                    "7", "--time-scale", "2", "--http-settle", "0.5"});
   EXPECT_EQ(o.gameFolder, "game");
   EXPECT_EQ(o.FrameCount(), 10);
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
   EXPECT_EQ(o.seed, 7);
   EXPECT_EQ(o.timeScale, 2.0f);
+  EXPECT_EQ(o.httpSettle, 0.5);
+  EXPECT_EQ(ParseRunArguments({"game"}).httpSettle, 0.0);
   EXPECT_EQ(ParseRunArguments({"game"}).FrameCount(), 180 * 60) << "three simulated minutes by default";
   const std::vector<std::vector<std::string>> bad = {{},
                                                      {"game", "--frames"},
                                                      {"game", "--frames", "x"},
                                                      {"game", "--fps", "0"},
                                                      {"game", "--time-scale", "-1"},
+                                                     {"game", "--http-settle", "-1"},
                                                      {"game", "--what"},
                                                      {"game", "other"}};
   for (const auto& args : bad) EXPECT_THROW(ParseRunArguments(args), Engine::ArgumentError) << args.size();
@@ -67,6 +72,62 @@ TEST_F(RunnerRun, RunsTheSceneAndEndsWithTheQuitCode) {
   int frames = Engine::Time::frameCount();
   EXPECT_GE(frames, 30);
   EXPECT_LE(frames, 32) << "stops right after the frame that asked to quit";
+}
+
+// A hot-updated bundle that fails after registering a global value, observers, a looped
+// timer, a queued action and slots leaves nothing behind: the built-in bundle then runs as on
+// a device that never downloaded anything, except for preferences the failed bundle stored.
+TEST_F(RunnerRun, AFailedHotUpdateLeavesNothingForTheBuiltInBundle) {
+  WriteGame(R"({"objects": [
+      {"name": "InitManager", "components": [{"type": "Template.InitManager"}]},
+      {"name": "TSBridge", "components": [{"type": "GameLogic.TSBridge"}]},
+      {"name": "MessageManager", "components": [{"type": "Orvo.MessageManager"}]}]})");
+  std::filesystem::path data = tw.dataFolder() / "data";
+  std::filesystem::create_directories(game / "Resources/typescript");
+  std::filesystem::create_directories(data / "typescript");
+  std::ofstream(data / "typescript/bundle.js") << R"(
+      var Debug = host.Engine.Debug, Int = host.Orvo.IntObservableProperty;
+      var coins = new Int(100, 'coins', true);
+      Int.AddObserver('coins', function (v) { Debug.Log('dead observer ' + v); });
+      coins.AddObserver(function (v) { Debug.Log('dead observer ' + v); });
+      new host.Orvo.IntPersistentProperty('gems', 0, true).Value = 9;
+      host.Template.Timer.Register(0.05, function () { Debug.Log('dead timer'); }, null, true);
+      host.Orvo.MessageManager.AddActionToQueue(function () { Debug.Log('dead action'); }, 0);
+      host.Orvo.MessageManager.AddActionToQueueWithDelayCycle(function () { Debug.Log('dead action'); }, 0, 3);
+      host.GameLogic.TSBridge.ActionInt = function () { Debug.Log('dead slot'); };
+      host.Template.InitManager.Instance.JsUpdate = function () { Debug.Log('dead update'); };
+      throw new Error('broken download');)";
+  std::ofstream(game / "Resources/typescript/bundle.js") << R"(
+      var Debug = host.Engine.Debug;
+      var coins = new host.Orvo.IntObservableProperty(5, 'coins', true);
+      var gems = new host.Orvo.IntPersistentProperty('gems', 0, true);
+      var seen = [], frames = 0;
+      coins.AddObserver(function (v) { seen.push(v); });
+      host.Template.InitManager.Instance.JsUpdate = function () {
+        frames++;
+        if (frames === 2) coins.Value = 7;
+        if (frames === 40) {
+          Debug.Log('built-in ' + host.Orvo.IntObservableProperty.GetValue('coins') + ' [' + seen.join() +
+                    '] gems ' + gems.Value + ' slot ' + (host.GameLogic.TSBridge.ActionInt === null));
+          host.Engine.Application.Quit(4);
+        }
+      };)";
+  // The hot update of an earlier run: the switch and the downloaded file's digest.
+  Engine::Application::LoadGameFolder(game, data);
+  Template::InitManager::SetIsRemoteScript();
+  Template::InitManager::SetMd5(Orvo::OrvoCrypto::MD5FromFilePath((data / "typescript/bundle.js").string()));
+  ASSERT_TRUE(Engine::PlayerPrefs::Save());
+
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = data;
+  options.frames = 100;
+  EXPECT_EQ(Runner::Run(options), 4);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "broken download"));
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "built-in 7 [7] gems 9 slot true"));
+  EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "dead"));
+  EXPECT_FALSE(tw.log().Contains(Engine::LogType::Warning, "Duplicated global"));
+  EXPECT_FALSE(tw.log().Contains(Engine::LogType::Warning, "disposed"));
 }
 
 TEST_F(RunnerRun, MissingGameFolderIsAnError) {

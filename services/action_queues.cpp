@@ -1,10 +1,13 @@
 #include "services/action_queues.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
+#include "platform/script/script_traits.h"
 
 namespace Orvo {
 namespace {
@@ -84,7 +87,7 @@ void ActionQueues::AddActionToQueue(Action action, int queueId) {
 void ActionQueues::AddActionToQueueWithDelay(Action action, int queueId, float delay) {
   if (!Validate(action, queueId)) return;
   Append(queueId, [this, action = std::move(action), delay]() mutable {
-    if (startDelay_) startDelay_(std::move(action), delay);
+    if (startDelay_ && !Engine::IsWithdrawn(action)) startDelay_(std::move(action), delay);
   });
 }
 
@@ -95,7 +98,8 @@ void ActionQueues::AddActionToQueueWithDelayCycle(Action action, int queueId, in
     return;
   }
   Append(queueId, [this, action = std::move(action), queueId, delayCycle]() mutable {
-    AddActionToQueueWithDelayCycle(std::move(action), queueId, delayCycle - 1);
+    if (!Engine::IsWithdrawn(action))
+      AddActionToQueueWithDelayCycle(std::move(action), queueId, delayCycle - 1);
   });
 }
 
@@ -119,6 +123,20 @@ void ActionQueues::Close() {
     }
   }
   startDelay_ = nullptr;
+}
+
+void ActionQueues::DropWithdrawn() {
+  for (Queue& queue : queues_) {
+    std::deque<Action> dropped;
+    {
+      std::lock_guard lock(queue.mutex);
+      auto withdrawn = [](const Action& a) { return Engine::IsWithdrawn(a); };
+      auto keep = std::stable_partition(queue.actions.begin(), queue.actions.end(),
+                                        [&](const Action& a) { return !withdrawn(a); });
+      std::move(keep, queue.actions.end(), std::back_inserter(dropped));
+      queue.actions.erase(keep, queue.actions.end());
+    }
+  }
 }
 
 size_t ActionQueues::Count(int queueId) const {

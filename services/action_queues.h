@@ -49,6 +49,8 @@ class ActionQueues {
   // later posts. Idempotent.
   void Close();
   bool closed() const { return closed_.load(std::memory_order_acquire); }
+  // Drops the queued script actions whose script engine is disposed (main thread).
+  void DropWithdrawn();
   size_t Count(int queueId) const;
 
  private:

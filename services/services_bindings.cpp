@@ -20,6 +20,18 @@ using Text = std::string;
 
 namespace {
 
+// Queues a script's action; the action is dropped when the script's engine is disposed.
+template <class Post>
+void PostScriptAction(Callback action, Post post) {
+  auto* manager = Orvo::MessageManager::instance();
+  if (manager == nullptr) return;
+  std::weak_ptr<const void> life = Engine::ScriptLifetime(action);
+  post(*manager, Engine::EndsWithEngine(std::move(action)));
+  Engine::OwnByCaller(life, [queues = std::weak_ptr<Orvo::ActionQueues>(manager->endpoint())] {
+    if (auto q = queues.lock()) q->DropWithdrawn();
+  });
+}
+
 void RegisterQueues(Engine::ScriptRegistry& registry) {
   using Orvo::MessageManager;
   // Scripts reach the scene's one manager through its lookup, so a script never keeps a
@@ -32,22 +44,25 @@ void RegisterQueues(Engine::ScriptRegistry& registry) {
       .StaticMethod(
           "AddActionToQueue",
           [](Callback action, int queueId) {
-            if (auto* manager = MessageManager::instance())
-              manager->AddActionToQueue(std::move(action), queueId);
+            PostScriptAction(std::move(action), [&](MessageManager& m, Callback a) {
+              m.AddActionToQueue(std::move(a), queueId);
+            });
           },
           ScriptNames{"action", "queueId"})
       .StaticMethod(
           "AddActionToQueueWithDelay",
           [](Callback action, int queueId, float delay) {
-            if (auto* manager = MessageManager::instance())
-              manager->AddActionToQueueWithDelay(std::move(action), queueId, delay);
+            PostScriptAction(std::move(action), [&](MessageManager& m, Callback a) {
+              m.AddActionToQueueWithDelay(std::move(a), queueId, delay);
+            });
           },
           ScriptNames{"action", "queueId", "delay"})
       .StaticMethod(
           "AddActionToQueueWithDelayCycle",
           [](Callback action, int queueId, int delayCycle) {
-            if (auto* manager = MessageManager::instance())
-              manager->AddActionToQueueWithDelayCycle(std::move(action), queueId, delayCycle);
+            PostScriptAction(std::move(action), [&](MessageManager& m, Callback a) {
+              m.AddActionToQueueWithDelayCycle(std::move(a), queueId, delayCycle);
+            });
           },
           ScriptNames{"action", "queueId", "delayCycle"});
 }
@@ -56,7 +71,7 @@ void RegisterAds(Engine::ScriptRegistry& registry) {
   using Orvo::AdSource;
   using Orvo::OrvoAds;
   // A script's callbacks handed to a source directly get the facade's wrapper too, so an SDK
-  // thread never calls or copies a script function.
+  // thread never calls or copies a script function. They end with the script's engine.
   registry.Class<AdSource>("Orvo.AdSource")
       .Property("name", [](AdSource* s) { return s->name(); })
       .Method("Initialize", [](AdSource* s) { s->Initialize(); })
@@ -64,15 +79,15 @@ void RegisterAds(Engine::ScriptRegistry& registry) {
       .Method(
           "ShowInterstitial",
           [](AdSource* s, Callback onClose) {
-            return s->ShowInterstitial(OrvoAds::MainThreadWrapper(onClose));
+            return s->ShowInterstitial(OrvoAds::MainThreadWrapper(Engine::EndsWithEngine(onClose)));
           },
           ScriptNames{"onClose"}, Defaults(Callback()))
       .Method("IsRewardedVideoReady", [](AdSource* s) { return s->IsRewardedVideoReady(); })
       .Method(
           "ShowRewardedVideo",
           [](AdSource* s, Callback onRewarded, Callback onCanceled) {
-            return s->ShowRewardedVideo(OrvoAds::MainThreadWrapper(onRewarded),
-                                        OrvoAds::MainThreadWrapper(onCanceled));
+            return s->ShowRewardedVideo(OrvoAds::MainThreadWrapper(Engine::EndsWithEngine(onRewarded)),
+                                        OrvoAds::MainThreadWrapper(Engine::EndsWithEngine(onCanceled)));
           },
           ScriptNames{"onRewarded", "onCanceled"}, Defaults(Callback()))
       .Method("OnPause", [](AdSource* s) { s->OnPause(); })
@@ -97,13 +112,17 @@ void RegisterAds(Engine::ScriptRegistry& registry) {
       .StaticMethod("Initialize", [] { OrvoAds::Initialize(); })
       .StaticMethod("IsInterstitialReady", [] { return OrvoAds::IsInterstitialReady(); })
       .StaticMethod(
-          "ShowInterstitial", [](Callback onClose) { return OrvoAds::ShowInterstitial(std::move(onClose)); },
+          "ShowInterstitial",
+          [](Callback onClose) {
+            return OrvoAds::ShowInterstitial(Engine::EndsWithEngine(std::move(onClose)));
+          },
           ScriptNames{"onClose"}, Defaults(Callback()))
       .StaticMethod("IsRewardedVideoReady", [] { return OrvoAds::IsRewardedVideoReady(); })
       .StaticMethod(
           "ShowRewardedVideo",
           [](Callback onRewarded, Callback onCanceled) {
-            return OrvoAds::ShowRewardedVideo(std::move(onRewarded), std::move(onCanceled));
+            return OrvoAds::ShowRewardedVideo(Engine::EndsWithEngine(std::move(onRewarded)),
+                                              Engine::EndsWithEngine(std::move(onCanceled)));
           },
           ScriptNames{"onRewarded", "onCanceled"}, Defaults(Callback()))
       .StaticMethod("OnPause", [] { OrvoAds::OnPause(); })

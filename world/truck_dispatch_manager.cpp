@@ -2,6 +2,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -27,7 +28,7 @@ TruckDispatchManager* TruckDispatchManager::Instance() {
 
 void TruckDispatchManager::SetConfigsJson(const nlohmann::json& json) {
   if (!json.is_array())
-    throw Engine::FormatError("TruckDispatchManager.configs must be an array: " + json.dump());
+    throw Engine::FormatError("TruckDispatchManager.configs must be an array: " + Engine::DescribeJson(json));
   pendingConfigs_ = json;
   // Paths resolve once the scene is placed; before Awake they wait.
   if (gameObject()->activeInHierarchy()) ResolveConfigs();
@@ -57,7 +58,7 @@ void TruckDispatchManager::ResolveConfigs() {
   configs.clear();
   for (const auto& item : json) {
     if (!item.is_object()) {
-      Engine::Log::Error("TruckDispatchManager: a route must be an object: " + item.dump());
+      Engine::Log::Error("TruckDispatchManager: a route must be an object: " + Engine::DescribeJson(item));
       continue;
     }
     Data data;

@@ -29,6 +29,11 @@ using Text = std::string;
 
 namespace {
 
+// A run's callbacks from a script end with the script's engine.
+Callback Ends(Callback f) {
+  return Engine::EndsWithEngine(std::move(f));
+}
+
 using namespace GameLogic;
 // Scripts hold tree assets like any host object; the runs only read them.
 using Asset = std::shared_ptr<Engine::TreeAsset>;
@@ -99,14 +104,15 @@ void RegisterRuns(Engine::ScriptRegistry& r) {
       .Method(
           "Init",
           [](Behavior* b, Asset asset, BehaviorInfoPtr info, Callback onfinish, Callback onfailed,
-             Callback onCheckOut) { b->Init(asset, info, onfinish, onfailed, onCheckOut); },
+             Callback onCheckOut) { b->Init(asset, info, Ends(onfinish), Ends(onfailed), Ends(onCheckOut)); },
           ScriptNames{"behavior", "info", "onfinish", "onfailed", "onCheckOut"},
           Defaults(Callback(), Callback(), Callback()))
       .Method(
           "SubInit",
           [](Behavior* b, Behavior* parent, Asset asset, BehaviorInfoPtr info, Callback onfinish,
-             Callback onfailed,
-             Callback onCheckOut) { b->SubInit(parent, asset, info, onfinish, onfailed, onCheckOut); },
+             Callback onfailed, Callback onCheckOut) {
+            b->SubInit(parent, asset, info, Ends(onfinish), Ends(onfailed), Ends(onCheckOut));
+          },
           ScriptNames{"parent", "behavior", "info", "onfinish", "onfailed", "onCheckOut"},
           Defaults(Callback(), Callback(), Callback()))
       .Method(
@@ -141,7 +147,9 @@ void RegisterRuns(Engine::ScriptRegistry& r) {
       .Method(
           "StartBehavior",
           [](BehaviorNode* n, Asset asset, BehaviorInfoPtr info, Callback onfinish, Callback onfailed,
-             Callback onCheckOut) { return n->StartBehavior(asset, info, onfinish, onfailed, onCheckOut); },
+             Callback onCheckOut) {
+            return n->StartBehavior(asset, info, Ends(onfinish), Ends(onfailed), Ends(onCheckOut));
+          },
           ScriptNames{"behavior", "info", "onfinish", "onfailed", "onCheckOut"},
           Defaults(Callback(), Callback(), Callback()))
       .Method("StopBehavior", [](BehaviorNode* n) { n->StopBehavior(); });
@@ -154,7 +162,8 @@ void RegisterRuns(Engine::ScriptRegistry& r) {
           "StartBehavior",
           [](BTManager* m, Text type, Text behaviorName, BehaviorInfoPtr info, Callback onfinish,
              Callback onfailed, Callback onCheckOut) {
-            return m->StartBehavior(type, behaviorName, info, onfinish, onfailed, onCheckOut);
+            return m->StartBehavior(type, behaviorName, info, Ends(onfinish), Ends(onfailed),
+                                    Ends(onCheckOut));
           },
           ScriptNames{"type", "behaviorName", "info", "onfinish", "onfailed", "onCheckOut"},
           Defaults(Callback(), Callback(), Callback()))

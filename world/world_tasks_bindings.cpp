@@ -59,7 +59,7 @@ void RegisterMovers(Engine::ScriptRegistry& r) {
       .Method(
           "SetDestination",
           [](NavMove* m, Engine::Vector3 target, Callback onEnd) {
-            m->SetDestination(target, std::move(onEnd));
+            m->SetDestination(target, Engine::EndsWithEngine(std::move(onEnd)));
           },
           ScriptNames{"target", "moveEndHandler"})
       .Method("Stop", [](NavMove* m) { m->Stop(); })

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 
 namespace Engine {
 
@@ -31,7 +32,8 @@ const json& Member(const json& object, const char* name, const std::string& wher
 }
 
 std::string Text(const json& value, const std::string& what) {
-  if (!value.is_string()) throw FormatError("The catalogue's " + what + " must be text, not " + value.dump());
+  if (!value.is_string())
+    throw FormatError("The catalogue's " + what + " must be text, not " + DescribeJson(value));
   return value.get<std::string>();
 }
 
@@ -69,9 +71,9 @@ AddressableCatalog AddressableCatalog::Load(const std::filesystem::path& file) {
 AddressableCatalog AddressableCatalog::Parse(std::string_view text, const std::filesystem::path& folder) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw FormatError(std::string("The asset catalogue is not JSON: ") + e.what());
+    root = ParseJson(text);
+  } catch (const FormatError& e) {
+    throw FormatError(std::string("The asset catalogue is ") + e.what());
   }
   if (!root.is_object()) throw FormatError("The asset catalogue must be one object");
   AddressableCatalog catalog;
@@ -85,7 +87,7 @@ AddressableCatalog AddressableCatalog::Parse(std::string_view text, const std::f
   std::set<std::string, std::less<>> keys;
   std::set<std::string, std::less<>> groupNames;
   for (const json& g : groups) {
-    if (!g.is_object()) throw FormatError("A catalogue group must be an object: " + g.dump());
+    if (!g.is_object()) throw FormatError("A catalogue group must be an object: " + DescribeJson(g));
     AddressableGroup group;
     group.name = Text(Member(g, "name", "group"), "group name");
     if (group.name.empty() || !groupNames.insert(group.name).second) {
@@ -99,7 +101,8 @@ AddressableCatalog AddressableCatalog::Parse(std::string_view text, const std::f
     if (auto it = g.find("size"); it != g.end()) {
       if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX) ||
           it->get<int64_t>() < 0) {
-        throw FormatError("The group " + group.name + " has a size that is no byte count: " + it->dump());
+        throw FormatError("The group " + group.name +
+                          " has a size that is no byte count: " + DescribeJson(*it));
       }
       group.size = it->get<int64_t>();
     }
@@ -108,7 +111,7 @@ AddressableCatalog AddressableCatalog::Parse(std::string_view text, const std::f
     if (!entries.is_array())
       throw FormatError("The group " + group.name + " has \"entries\" that are no list");
     for (const json& e : entries) {
-      if (!e.is_object()) throw FormatError("A catalogue entry must be an object: " + e.dump());
+      if (!e.is_object()) throw FormatError("A catalogue entry must be an object: " + DescribeJson(e));
       AddressableEntry entry;
       entry.key = Text(Member(e, "key", "entry"), "entry key");
       if (entry.key.empty() || !keys.insert(entry.key).second) {

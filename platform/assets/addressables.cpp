@@ -8,6 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/task.h"
 #include "platform/engine/time.h"
@@ -124,8 +125,12 @@ std::shared_ptr<T> LoadEntry(int index) {
   std::vector<uint8_t> bytes = ReadBytes(file);
   std::shared_ptr<T> asset;
   if constexpr (std::is_same_v<T, ObjectTemplate>) {
-    nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (root.is_discarded()) throw FormatError("The object template " + entry.key + " is not JSON");
+    nlohmann::json root;
+    try {
+      root = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const FormatError& e) {
+      throw FormatError("The object template " + entry.key + " is " + e.what());
+    }
     asset = std::make_shared<ObjectTemplate>(entry.key, std::move(root));
   } else if constexpr (std::is_same_v<T, TextAsset>) {
     asset = std::make_shared<TextAsset>(entry.key, std::string(bytes.begin(), bytes.end()));

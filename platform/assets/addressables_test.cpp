@@ -86,10 +86,13 @@ TEST(AddressableCatalogTest, MalformedCataloguesAreRefused) {
       R"({"groups": [{"name": "A", "entries": []}, {"name": "A", "entries": []}]})",
       R"({"groups": [{"name": "A", "entries": [{"key": "", "type": "Sprite", "file": "a"}]}]})",
       "not json",
+      R"({"groups": [{"name": "A", "size": 1e400, "entries": []}]})",
   };
   for (const char* text : cases) {
     EXPECT_THROW(AddressableCatalog::Parse(text, "/tmp"), FormatError) << text;
   }
+  std::string deep = R"({"groups": [], "x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  EXPECT_THROW(AddressableCatalog::Parse(deep, "/tmp"), FormatError);
 }
 
 TEST_F(AddressablesTest, LoadCompletesInALaterFrameEvenWhenStartedInsideAFrame) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/field_value.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/resources.h"
 
 namespace Engine {
@@ -12,8 +13,7 @@ namespace Engine {
 namespace {
 
 std::string Shown(const nlohmann::json& value) {
-  std::string text = value.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  return DescribeJson(value);
 }
 
 [[noreturn]] void Expected(const char* what, const nlohmann::json& value) {

@@ -20,6 +20,7 @@
 #include "platform/bt/shared_variable.h"
 #include "platform/bt/task_status.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 
 namespace Engine {
 
@@ -164,7 +165,7 @@ template <class T>
 struct TaskFieldValue<std::vector<SharedVariable<T>>> {
   static std::string Kind() { return "array of " + TaskFieldValue<SharedVariable<T>>::Kind(); }
   static void Bind(std::vector<SharedVariable<T>>& slot, const nlohmann::json& value, BindContext& context) {
-    if (!value.is_array()) throw FormatError("expected an array, got " + value.dump());
+    if (!value.is_array()) throw FormatError("expected an array, got " + DescribeJson(value));
     std::vector<SharedVariable<T>> items(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
       try {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/bt/task_registry.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -11,12 +12,11 @@ namespace Engine {
 
 namespace {
 
-// Deeper trees are taken for bad data (and would strain the parser's recursion).
+// Deeper trees of tasks are taken for bad data.
 constexpr int kMaxDepth = 200;
 
 std::string Shown(const nlohmann::json& value) {
-  std::string text = value.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  return DescribeJson(value);
 }
 
 std::string LastPart(const std::string& path) {
@@ -56,6 +56,7 @@ class TreeAssetParser {
 
   std::shared_ptr<const TreeAsset> Parse(const nlohmann::json& json) {
     if (!json.is_object()) Fail("(file)", "expected an object, got " + Shown(json));
+    if (!JsonDepthWithin(json)) Fail("(file)", JsonDepthReason());
     for (const auto& [key, value] : json.items()) {
       if (key != "name" && key != "variables" && key != "root") Fail(key, "unknown member");
     }
@@ -224,9 +225,9 @@ std::shared_ptr<const TreeAsset> TreeAsset::FromText(std::string_view text, std:
                                                      const TaskRegistry& registry) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw TreeAssetError(std::move(path), "(file)", std::string("not JSON: ") + e.what());
+    json = ParseJson(text);
+  } catch (const FormatError& e) {
+    throw TreeAssetError(std::move(path), "(file)", e.what());
   }
   return Parse(json, std::move(path), registry);
 }

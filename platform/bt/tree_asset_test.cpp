@@ -119,6 +119,10 @@ TEST_F(TreeAssetTest, BadAssetsAreLoggedWithFileAndFieldAndLeftOutWhole) {
       {R"({"nam": "Typo", "root": {"task": "Test.Probe"}})", "nam", "unknown member"},
       {R"([1, 2])", "(file)", "expected an object"},
       {R"({"root": )", "(file)", "not JSON"},
+      {OneTask(R"({"Keys": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}"), "(file)",
+       "nested deeper than 512 arrays and objects"},
+      {OneTask(R"({"Speed": 1e400})"), "(file)", "number overflow"},
+      {OneTask(R"({"Count": 18446744073709551615})"), "root.children[0].fields.Count", "integer"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].text);
@@ -137,6 +141,24 @@ TEST_F(TreeAssetTest, BadAssetsAreLoggedWithFileAndFieldAndLeftOutWhole) {
     EXPECT_NE(errors[0].find("file BTData/bad, field " + cases[i].field + ": "), std::string::npos)
         << errors[0];
     EXPECT_NE(errors[0].find(cases[i].reason), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(TreeAssetTest, AssetNestedPastTheJsonLimitIsRejectedUnwalked) {
+  nlohmann::json value = 1;
+  for (int i = 0; i < 100'000; ++i) {
+    nlohmann::json array = nlohmann::json::array();
+    array.push_back(std::move(value));
+    value = std::move(array);
+  }
+  nlohmann::json asset = nlohmann::json::parse(R"({"root": {"task": "Test.Probe", "fields": {}}})");
+  asset["root"]["fields"]["Keys"] = std::move(value);
+  try {
+    TreeAsset::Parse(asset, "BTData/deep");
+    ADD_FAILURE() << "no error";
+  } catch (const TreeAssetError& e) {
+    EXPECT_EQ(e.field(), "(file)");
+    EXPECT_NE(std::string(e.reason()).find("nested deeper than 512"), std::string::npos) << e.reason();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 
 namespace Engine {
 
@@ -130,7 +131,7 @@ T Optional(const nlohmann::json& json, const char* member, T fallback) {
   try {
     return it->get<T>();
   } catch (const nlohmann::json::exception&) {
-    Bad(std::string("\"") + member + "\" has the wrong type: " + it->dump());
+    Bad(std::string("\"") + member + "\" has the wrong type: " + DescribeJson(*it));
   }
 }
 
@@ -199,13 +200,17 @@ std::array<std::string, kLayerCount> ApplicationFacts::DefaultLayers() {
   return layers;
 }
 
+std::map<std::string, std::string, std::less<>> ApplicationFacts::DefaultSettings() {
+  return {{"HOT_UPDATE_CONFIG_HOST", ""}, {"GEO_IP_HOST", ""}, {"HTTP_CA_FILE", ""}};
+}
+
 ApplicationFacts Application::ParseFacts(std::string_view text, const std::filesystem::path& gameFolder,
                                          const std::optional<std::filesystem::path>& dataDir) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Bad(std::string("not JSON: ") + e.what());
+    json = ParseJson(text);
+  } catch (const FormatError& e) {
+    Bad(e.what());
   }
   if (!json.is_object()) Bad("the root is not an object");
 
@@ -251,6 +256,14 @@ ApplicationFacts Application::ParseFacts(std::string_view text, const std::files
     for (const auto& [name, value] : it->items()) {
       if (!value.is_string()) Bad("key \"" + name + "\" is not a text");
       facts.keys.emplace(name, value.get<std::string>());
+    }
+  }
+
+  if (auto it = json.find("settings"); it != json.end()) {
+    if (!it->is_object()) Bad("\"settings\" is not an object");
+    for (const auto& [name, value] : it->items()) {
+      if (!value.is_string()) Bad("setting \"" + name + "\" is not a text");
+      facts.settings[name] = value.get<std::string>();
     }
   }
 
@@ -324,6 +337,12 @@ std::optional<std::string> Application::Key(std::string_view name) {
   const auto it = keys.find(name);
   if (it == keys.end()) return std::nullopt;
   return it->second;
+}
+
+std::string Application::Setting(std::string_view name) {
+  const auto& settings = Current().settings;
+  const auto it = settings.find(name);
+  return it == settings.end() ? std::string() : it->second;
 }
 
 void Application::Quit(int exitCode) {

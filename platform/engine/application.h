@@ -1,6 +1,7 @@
 // The application facts: who the game is (identifier, version, company, product), where it
 // runs (platform, editor and mobile flags, paths, language, network, screen) and its settings
-// (layers, scenes, key texts). Read from the game folder's app.json; tests set them wholesale.
+// (layers, scenes, key texts, deployment settings). Read from the game folder's app.json; tests set them
+// wholesale.
 #pragma once
 
 #include <array>
@@ -126,11 +127,16 @@ struct ApplicationFacts {
   std::vector<std::string> scenes;
   // Settings that hold keys and ids (save-file key, dump password, cipher salt and vector).
   std::map<std::string, std::string, std::less<>> keys;
+  // Deployment settings: service hosts and the trust store of HTTPS requests. Every known
+  // setting is present, empty unless app.json (or the test) sets it.
+  std::map<std::string, std::string, std::less<>> settings = DefaultSettings();
 
   // Sets the platform with the editor and mobile flags that go with it.
   void SetPlatform(RuntimePlatform value);
 
   static std::array<std::string, kLayerCount> DefaultLayers();
+  // HOT_UPDATE_CONFIG_HOST, GEO_IP_HOST and HTTP_CA_FILE, all empty.
+  static std::map<std::string, std::string, std::less<>> DefaultSettings();
 };
 
 class Application {
@@ -178,6 +184,8 @@ class Application {
 
   // A key setting by name; none when app.json (or the test) does not set it.
   static std::optional<std::string> Key(std::string_view name);
+  // A deployment setting by name; the empty text when it is unset or unknown.
+  static std::string Setting(std::string_view name);
 
   // Records a quit request; the runner ends the run after the current frame with the code.
   static void Quit(int exitCode = 0);

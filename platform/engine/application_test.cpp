@@ -54,6 +54,11 @@ TEST_F(ApplicationTest, SampleGameFolderGivesItsFacts) {
   EXPECT_EQ(Application::Key("AES_SALT_KEY").value_or("").size(), 16u);
   EXPECT_EQ(Application::Key("AES_RGBIV_KEY").value_or("").size(), 16u);
   EXPECT_FALSE(Application::Key("NOT_A_KEY").has_value());
+  EXPECT_EQ(Application::Key("ATTRIBUTION_APP_TOKEN").value_or("").size(), 12u);
+  // No service is configured: the sample never reaches the network unless a run points it at one.
+  for (const char* name : {"HOT_UPDATE_CONFIG_HOST", "GEO_IP_HOST", "HTTP_CA_FILE"}) {
+    EXPECT_EQ(Application::Setting(name), "") << name;
+  }
 }
 
 TEST_F(ApplicationTest, OverridesAndDefaults) {
@@ -87,6 +92,39 @@ TEST_F(ApplicationTest, OverridesAndDefaults) {
   EXPECT_FALSE(Application::Key("A").has_value());
 }
 
+TEST_F(ApplicationTest, SettingsAreEmptyUnlessTheFileSetsThem) {
+  const auto plain = Application::ParseFacts(R"({"identifier":"a.b"})", root_ / "game", root_ / "data");
+  EXPECT_EQ(plain.settings.size(), 3u);
+  for (const auto& [name, value] : plain.settings) EXPECT_EQ(value, "") << name;
+
+  const auto set = Application::ParseFacts(
+      R"({"identifier":"a.b","settings":{"GEO_IP_HOST":"127.0.0.1:8080","EXTRA":"x"}})", root_ / "game",
+      root_ / "data");
+  Application::SetFacts(set);
+  EXPECT_EQ(Application::Setting("GEO_IP_HOST"), "127.0.0.1:8080");
+  EXPECT_EQ(Application::Setting("HOT_UPDATE_CONFIG_HOST"), "");
+  EXPECT_EQ(Application::Setting("EXTRA"), "x");
+  EXPECT_EQ(Application::Setting("UNKNOWN"), "");
+  Application::Reset();
+  EXPECT_EQ(Application::Setting("GEO_IP_HOST"), "");
+}
+
+TEST_F(ApplicationTest, DocumentedExamplesLoad) {
+  const char* source = std::getenv("ROADNEST_SOURCE_DIR");
+  std::ifstream in(fs::path(source ? source : ".") / "docs" / "app-json.md");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int examples = 0;
+  for (size_t at = text.find("```json\n"); at != std::string::npos; at = text.find("```json\n", at)) {
+    at += 8;
+    size_t end = text.find("```", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NO_THROW(Application::ParseFacts(text.substr(at, end - at), root_ / "game", root_ / "data"));
+    ++examples;
+    at = end + 3;
+  }
+  EXPECT_GE(examples, 1);
+}
+
 TEST_F(ApplicationTest, DefaultPersistentPathIsUnderBuildData) {
   const auto facts = Application::ParseFacts(R"({"identifier":"com.example.y"})", root_ / "game");
   EXPECT_EQ(facts.persistentDataPath, (fs::absolute("build/data/com.example.y")).lexically_normal().string());
@@ -102,13 +140,19 @@ TEST_F(ApplicationTest, RejectsMalformedFiles) {
       R"({"identifier":"a.b","platform":"Amiga"})",
       R"({"identifier":"a.b","keys":{"M_KEY":12}})",
       R"({"identifier":"a.b","keys":[]})",
+      R"({"identifier":"a.b","settings":[]})",
+      R"({"identifier":"a.b","settings":{"GEO_IP_HOST":1}})",
       R"({"identifier":"a.b","scenes":"Main"})",
       R"({"identifier":"a.b","screen":{"width":0,"height":10}})",
       R"({"identifier":"a.b","layers":[1]})",
+      R"({"identifier":"a.b","screen":{"width":1e400,"height":10}})",
   };
   for (const char* text : cases) {
     EXPECT_THROW(Application::ParseFacts(text, root_ / "game", root_ / "data"), FormatError) << text;
   }
+  std::string deep =
+      R"({"identifier":"a.b","x":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  EXPECT_THROW(Application::ParseFacts(deep, root_ / "game", root_ / "data"), FormatError);
 }
 
 TEST_F(ApplicationTest, PersistentDataNeverInsideTheGameFolder) {

@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 
 namespace Engine {
 
 namespace {
 
 std::string Shown(const nlohmann::json& value) {
-  std::string text = value.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  return DescribeJson(value);
 }
 
 std::vector<float> Numbers(const nlohmann::json& value, size_t minCount, size_t maxCount, const char* what) {
@@ -38,6 +38,9 @@ bool BoolFromJson(const nlohmann::json& value) {
 }
 
 int IntFromJson(const nlohmann::json& value) {
+  if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) {
+    throw FormatError("Integer out of range: " + Shown(value));
+  }
   if (value.is_number_integer()) {
     int64_t v = value.get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {

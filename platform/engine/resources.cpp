@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 
 namespace Engine {
@@ -59,8 +60,12 @@ std::shared_ptr<Asset> LoadFile(const fs::path& file, const std::string& key) {
   std::shared_ptr<Asset> asset;
   std::string text = ReadAll(file);
   if (file.extension() == ".prefab") {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw FormatError("The object template " + key + " is not JSON");
+    nlohmann::json json;
+    try {
+      json = ParseJson(text);
+    } catch (const FormatError& e) {
+      throw FormatError("The object template " + key + " is " + e.what());
+    }
     asset = std::make_shared<ObjectTemplate>(key, std::move(json));
   } else {
     asset = std::make_shared<TextAsset>(key, std::move(text));
@@ -76,9 +81,11 @@ std::string Asset::name() const {
 }
 
 nlohmann::json TextAsset::Json() const {
-  nlohmann::json json = nlohmann::json::parse(text_, nullptr, false);
-  if (json.is_discarded()) throw FormatError("The text asset " + path() + " is not JSON");
-  return json;
+  try {
+    return ParseJson(text_);
+  } catch (const FormatError& e) {
+    throw FormatError("The text asset " + path() + " is " + e.what());
+  }
 }
 
 ObjectTemplate::ObjectTemplate(std::string path, nlohmann::json root)

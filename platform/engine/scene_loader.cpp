@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/field_value.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/layer_mask.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -18,7 +19,7 @@ namespace {
 struct PendingRef {
   Ref<Component> component;
   const FieldInfo* field;
-  nlohmann::json value;
+  const nlohmann::json* value;  // inside the JSON being built, which outlives the build
   std::string where;
 };
 
@@ -29,9 +30,14 @@ struct BuildContext {
 };
 
 std::string Describe(const nlohmann::json& value) {
-  std::string text = value.dump();
-  if (text.size() > 80) text = text.substr(0, 77) + "...";
-  return text;
+  return DescribeJson(value, 80);
+}
+
+// The component's "fields", or null when it has none (looked up, not copied).
+const nlohmann::json& FieldsOf(const nlohmann::json& component) {
+  static const nlohmann::json kNone;
+  auto it = component.find("fields");
+  return it == component.end() ? kNone : *it;
 }
 
 GameObject* CreateUnplaced(std::string name) {
@@ -62,7 +68,7 @@ void ApplyFields(Component* c, const nlohmann::json& fields, BuildContext& ctx, 
       continue;
     }
     if (field->kind == FieldKind::ObjectRef) {
-      ctx.refs.push_back(PendingRef{Ref<Component>(c), field, it.value(), where + "." + it.key()});
+      ctx.refs.push_back(PendingRef{Ref<Component>(c), field, &it.value(), where + "." + it.key()});
       continue;
     }
     if (!field->set) {
@@ -78,7 +84,7 @@ void ApplyFields(Component* c, const nlohmann::json& fields, BuildContext& ctx, 
 }
 
 GameObject* BuildOne(const nlohmann::json& json, GameObject* parent, BuildContext& ctx,
-                     const std::string& parentPath) {
+                     const std::string& parentPath, int level) {
   if (!json.is_object())
     throw FormatError(ctx.origin + ": an object must be a JSON object: " + Describe(json));
   std::string name = json.contains("name") ? StringFromJson(json["name"]) : "GameObject";
@@ -115,7 +121,7 @@ GameObject* BuildOne(const nlohmann::json& json, GameObject* parent, BuildContex
       }
       std::string typeName = cj["type"].get<std::string>();
       if (typeName == "Engine.Transform") {
-        ApplyFields(g->transform(), cj.value("fields", nlohmann::json()), ctx, where);
+        ApplyFields(g->transform(), FieldsOf(cj), ctx, where);
         continue;
       }
       const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
@@ -127,13 +133,18 @@ GameObject* BuildOne(const nlohmann::json& json, GameObject* parent, BuildContex
       Component* c = component.get();
       World::Impl::AttachRaw(g, std::move(component), *type);
       if (cj.contains("enabled")) World::Impl::SetEnabledRaw(c, BoolFromJson(cj["enabled"]));
-      ApplyFields(c, cj.value("fields", nlohmann::json()), ctx, where);
+      ApplyFields(c, FieldsOf(cj), ctx, where);
     }
   }
   if (json.contains("children")) {
     const auto& children = json["children"];
     if (!children.is_array()) throw FormatError(where + ": \"children\" must be an array");
-    for (const auto& child : children) BuildOne(child, g, ctx, path);
+    // Each level of objects is two levels of JSON (the object and its "children").
+    if (!children.empty() && 2 * (level + 1) > kMaxJsonDepth) {
+      Log::Error(where + ": its children are " + JsonDepthReason() + "; skipped");
+    } else {
+      for (const auto& child : children) BuildOne(child, g, ctx, path, level + 1);
+    }
   }
   return g;
 }
@@ -196,29 +207,26 @@ void ResolveRefs(BuildContext& ctx) {
     Component* c = pending.component.Get();
     if (!c || !pending.field->setRefs) continue;
     std::vector<Object*> refs;
+    const nlohmann::json& value = *pending.value;
     if (pending.field->isList) {
-      if (!pending.value.is_array()) {
+      if (!value.is_array()) {
         Log::Error(pending.where + ": a list of references must be an array");
         continue;
       }
-      for (const auto& item : pending.value)
-        refs.push_back(ResolvePath(item, *pending.field, ctx, pending.where));
+      for (const auto& item : value) refs.push_back(ResolvePath(item, *pending.field, ctx, pending.where));
     } else {
-      refs.push_back(ResolvePath(pending.value, *pending.field, ctx, pending.where));
+      refs.push_back(ResolvePath(value, *pending.field, ctx, pending.where));
     }
     pending.field->setRefs(*c, refs);
   }
 }
 
-}  // namespace
-
-std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, int sceneHandle, Transform* parent,
-                                      const std::string& origin) {
-  if (!objects.is_array()) throw FormatError(origin + ": \"objects\" must be an array");
+std::vector<GameObject*> BuildRoots(const std::vector<const nlohmann::json*>& objects, int sceneHandle,
+                                    Transform* parent, const std::string& origin) {
   BuildContext ctx;
   ctx.origin = origin;
   try {
-    for (const auto& json : objects) BuildOne(json, nullptr, ctx, "");
+    for (const nlohmann::json* json : objects) BuildOne(*json, nullptr, ctx, "", 1);
   } catch (...) {
     for (GameObject* root : ctx.roots) World::Current().impl().DestroyGameObjectNow(root);
     throw;
@@ -233,6 +241,17 @@ std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, int sceneHa
     }
   }
   return ctx.roots;
+}
+
+}  // namespace
+
+std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, int sceneHandle, Transform* parent,
+                                      const std::string& origin) {
+  if (!objects.is_array()) throw FormatError(origin + ": \"objects\" must be an array");
+  std::vector<const nlohmann::json*> roots;
+  roots.reserve(objects.size());
+  for (const auto& json : objects) roots.push_back(&json);
+  return BuildRoots(roots, sceneHandle, parent, origin);
 }
 
 GameObject* World::Impl::CreateUnplaced(std::string name) {
@@ -345,10 +364,9 @@ namespace {
 
 GameObject* BuildTemplate(const ObjectTemplate& original) {
   auto& impl = World::Current().impl();
-  nlohmann::json objects = nlohmann::json::array({original.root()});
   // Built unplaced in the active scene's handle; Place puts it where it belongs.
   std::vector<GameObject*> roots =
-      BuildObjects(objects, impl.activeScene, nullptr, "template " + original.path());
+      BuildRoots({&original.root()}, impl.activeScene, nullptr, "template " + original.path());
   GameObject* root = roots.front();
   impl.RemoveRoot(root);
   root->SetName(root->name() + "(Clone)");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world_internal.h"
@@ -141,6 +142,10 @@ void World::Impl::LoadNow(PendingSceneLoad load) {
   nlohmann::json json;
   if (load.fromJson) {
     json = std::move(load.json);
+    if (!JsonDepthWithin(json)) {
+      Log::Error("Scene '" + load.name + "' couldn't be loaded: it is " + JsonDepthReason());
+      return;
+    }
   } else {
     std::ifstream in(load.path, std::ios::binary);
     if (!in) {
@@ -149,9 +154,10 @@ void World::Impl::LoadNow(PendingSceneLoad load) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-      Log::Error("Scene '" + load.name + "' couldn't be loaded: " + load.path + " is not JSON");
+    try {
+      json = ParseJson(text.str());
+    } catch (const FormatError& e) {
+      Log::Error("Scene '" + load.name + "' couldn't be loaded: " + load.path + " is " + e.what());
       return;
     }
   }
@@ -251,10 +257,10 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   Schedule(std::move(load));
 }
 
-void SceneManager::LoadSceneFromJson(const nlohmann::json& scene, std::string name, LoadSceneMode mode) {
+void SceneManager::LoadSceneFromJson(nlohmann::json scene, std::string name, LoadSceneMode mode) {
   PendingSceneLoad load;
   load.fromJson = true;
-  load.json = scene;
+  load.json = std::move(scene);
   load.name = std::move(name);
   load.mode = mode;
   Schedule(std::move(load));

@@ -34,7 +34,7 @@ class SceneManager {
   static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads a scene from JSON under the given name (tests, tools); same timing as LoadScene.
   // Malformed scene JSON raises FormatError when loaded at once.
-  static void LoadSceneFromJson(const nlohmann::json& scene, std::string name,
+  static void LoadSceneFromJson(nlohmann::json scene, std::string name,
                                 LoadSceneMode mode = LoadSceneMode::Single);
   // Destroys the scene's objects and drops it; false for an invalid scene.
   static bool UnloadScene(Scene scene);

@@ -103,6 +103,69 @@ TEST_F(SceneTest, BadFieldsAndTypesAreLoggedNotFatal) {
   EXPECT_NE(GameObject::Find("A"), nullptr);
 }
 
+// Objects nested `levels` deep, each {"name": "n", "children": [...]}, built without recursion.
+nlohmann::json NestedObjects(int levels) {
+  nlohmann::json object = {{"name", "n"}};
+  for (int i = 1; i < levels; ++i) {
+    nlohmann::json parent = {{"name", "n"}, {"children", nlohmann::json::array()}};
+    parent["children"].push_back(std::move(object));
+    object = std::move(parent);
+  }
+  return object;
+}
+
+TEST_F(SceneTest, ScenesAndTemplatesNestedTooDeepAreLoggedAndSkipped) {
+  SceneManager::LoadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Keep"}]})"), "First");
+  std::string deep;
+  for (int i = 0; i < 18'100; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 18'100; ++i) deep += "]}";
+  auto path = Write("Scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+  SceneManager::SetSceneList({path});
+  SceneManager::LoadScene("Deep");
+  EXPECT_TRUE(tw.log().Contains(LogType::Error, "Deep.json is nested deeper than 512 arrays and objects"));
+  EXPECT_NE(GameObject::Find("Keep"), nullptr) << "the loaded scene stays";
+
+  nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+  scene["objects"].push_back(NestedObjects(1'000));
+  SceneManager::LoadSceneFromJson(std::move(scene), "Built");
+  EXPECT_TRUE(tw.log().Contains(LogType::Error, "Scene 'Built' couldn't be loaded: it is nested deeper"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
+
+  // A template made in code is built down to the limit; the deeper children are skipped.
+  ObjectTemplate tree("Prefab/Tree", NestedObjects(1'000));
+  GameObject* copy = Instantiate(tree);
+  int levels = 1;
+  for (Transform* t = copy->transform(); t->childCount() > 0; t = t->GetChild(0)) ++levels;
+  EXPECT_EQ(levels, 256);
+  EXPECT_TRUE(tw.log().Contains(LogType::Error,
+                                "its children are nested deeper than 512 arrays and objects; skipped"));
+}
+
+TEST_F(SceneTest, ErrorTextsShowTheStartOfALargeValue) {
+  nlohmann::json value = 1;
+  for (int i = 0; i < 100'000; ++i) {
+    nlohmann::json array = nlohmann::json::array();
+    array.push_back(std::move(value));
+    value = std::move(array);
+  }
+  auto sceneWith = [](nlohmann::json tint) {
+    nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": "A", "components": [
+        {"type": "Test.Spot", "fields": {"tint": null}}]}]})");
+    scene["objects"][0]["components"][0]["fields"]["tint"] = std::move(tint);
+    return scene;
+  };
+  // Deeper than a scene may be: refused before anything prints or copies the value.
+  SceneManager::LoadSceneFromJson(sceneWith(std::move(value)), "Deep");
+  EXPECT_TRUE(tw.log().Contains(LogType::Error, "nested deeper"));
+
+  SceneManager::LoadSceneFromJson(sceneWith(std::vector<int>(100'000, 7)), "Wide");
+  auto lines = tw.log().Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().text.find("[7,7,7"), std::string::npos) << lines.back().text;
+  EXPECT_LT(lines.back().text.size(), 200u);
+}
+
 TEST_F(SceneTest, SurvivorsOutliveASceneLoadAndLoadsInAFrameWaitForItsEnd) {
   auto first = Write("Scenes/First.json", R"({"objects": [{"name": "Boot"}, {"name": "Level"}]})");
   auto second = Write("Scenes/Second.json", R"({"objects": [{"name": "Shop"}]})");

@@ -79,6 +79,8 @@ void World::Impl::Release(Object* object) {
 // --- World ----------------------------------------------------------------------------------
 
 World::Impl::Impl() {
+  static uint64_t nextEpoch = 1;
+  epoch = nextEpoch++;
   clock = &ownClock;
   NewScene("Untitled", "", -1);
   activeScene = scenes.front().handle;
@@ -92,6 +94,14 @@ World::~World() = default;
 
 World& World::Current() {
   return *CurrentWorld();
+}
+
+namespace {
+std::atomic<uint64_t> gWorldGeneration{0};
+}  // namespace
+
+uint64_t World::generation() {
+  return gWorldGeneration.load(std::memory_order_relaxed);
 }
 
 void World::Reset() {
@@ -116,6 +126,7 @@ void World::Reset() {
   auto fresh = std::make_unique<Impl>();
   std::swap(world.impl_, fresh);
   fresh.reset();
+  gWorldGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::SetClock(Clock* clock) {
@@ -128,6 +139,10 @@ Clock& World::clock() const {
 ManualClock& World::manualClock() {
   return impl_->ownClock;
 }
+uint64_t World::epoch() const {
+  return impl_->epoch;
+}
+
 bool World::inFrame() const {
   return impl_->inFrame;
 }
@@ -150,7 +165,8 @@ size_t World::routineCount() const {
 
 int World::AddFrameSystem(FramePhase phase, std::function<void()> system) {
   int id = impl_->nextSystemId++;
-  impl_->systems.push_back(FrameSystem{id, phase, std::move(system), false});
+  auto& list = impl_->runningSystems ? impl_->addedSystems : impl_->systems;
+  list.push_back(FrameSystem{id, phase, std::move(system), false});
   return id;
 }
 
@@ -158,6 +174,7 @@ void World::RemoveFrameSystem(int id) {
   for (auto& s : impl_->systems) {
     if (s.id == id) s.removed = true;
   }
+  std::erase_if(impl_->addedSystems, [id](const FrameSystem& s) { return s.id == id; });
   if (!impl_->inFrame) std::erase_if(impl_->systems, [](const FrameSystem& s) { return s.removed; });
 }
 
@@ -239,6 +256,7 @@ void World::RunFrame() {
 }
 
 void World::Impl::RunSystems(FramePhase phase) {
+  runningSystems = true;
   for (size_t i = 0, n = systems.size(); i < n; ++i) {
     if (systems[i].removed || systems[i].phase != phase) continue;
     auto& run = systems[i].run;
@@ -248,6 +266,9 @@ void World::Impl::RunSystems(FramePhase phase) {
       LogCallbackError(nullptr, "frame system", std::current_exception());
     }
   }
+  runningSystems = false;
+  for (auto& added : addedSystems) systems.push_back(std::move(added));
+  addedSystems.clear();
 }
 
 void World::Impl::RunStarts() {

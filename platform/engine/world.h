@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -34,6 +35,9 @@ class World {
   // Destroys every object (OnDisable and OnDestroy run), clears scenes, routines, posts, frame
   // systems and time; the clock becomes a fresh ManualClock. For tests and the runner.
   static void Reset();
+  // Counts the resets; caches kept beside the world (frame systems of other pieces) compare it
+  // to notice a fresh world.
+  static uint64_t generation();
 
   // The clock the frame loop reads; the world does not own it. nullptr restores the world's
   // own manual clock.
@@ -41,6 +45,10 @@ class World {
   Clock& clock() const;
   // The world's own manual clock (the default one).
   ManualClock& manualClock();
+
+  // Changes with every Reset, so a piece that installs frame systems lazily can tell that it
+  // must install them again.
+  uint64_t epoch() const;
 
   // One frame, reading the clock once.
   void RunFrame();

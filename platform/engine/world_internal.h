@@ -112,7 +112,11 @@ struct World::Impl {
 
   // Frame systems and main-thread posts.
   std::vector<FrameSystem> systems;
+  // Systems added while the systems run wait here, so the running one is never moved.
+  std::vector<FrameSystem> addedSystems;
+  bool runningSystems = false;
   int nextSystemId = 1;
+  uint64_t epoch = 0;
   std::mutex postMutex;
   std::vector<std::function<void()>> posts;
   std::vector<std::function<void()>> postScratch;

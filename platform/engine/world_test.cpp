@@ -60,6 +60,25 @@ class WorldTest : public ::testing::Test {
   std::vector<std::string> events;
 };
 
+TEST_F(WorldTest, FrameSystemAddedByARunningSystemWaitsAndTheRunningOneSurvives) {
+  // Many additions would reallocate the list under the running system if they went straight in.
+  tw.world().AddFrameSystem(FramePhase::Early, [this] {
+    Record("adder");
+    if (events.size() > 1) return;
+    for (int i = 0; i < 64; ++i) tw.world().AddFrameSystem(FramePhase::Early, [] {});
+    tw.world().AddFrameSystem(FramePhase::Late, [] { Record("added.late"); });
+    int early = tw.world().AddFrameSystem(FramePhase::Early, [] { Record("removed"); });
+    tw.world().RemoveFrameSystem(early);
+    Record("adder.done");
+  });
+  tw.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"adder", "adder.done", "added.late"}));
+  EXPECT_NE(tw.world().epoch(), 0u);
+  uint64_t before = tw.world().epoch();
+  World::Reset();
+  EXPECT_NE(tw.world().epoch(), before);
+}
+
 TEST_F(WorldTest, FrameOrderFollowsTheEnginePhases) {
   tw.world().AddFrameSystem(FramePhase::Early, [] { Record("early"); });
   tw.world().AddFrameSystem(FramePhase::Late, [] { Record("late"); });

@@ -3,25 +3,36 @@
 // Physics::Raycast test them.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/component.h"
+#include "platform/math/bounds.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {
 
 class Collider : public Component {
  public:
+  ~Collider() override;
+
   bool isTrigger = false;
 
   Vector3 WorldCenter() const;
+  // The world box the shape fills.
+  virtual Bounds bounds() const = 0;
   virtual bool OverlapsSphere(const Vector3& center, float radius) const = 0;
   // Distance along the ray (unit direction) to where it enters the shape: 0 when the origin
   // lies inside, a negative value when the ray misses.
   virtual float RayEntry(const Vector3& origin, const Vector3& unitDirection) const = 0;
 
  protected:
-  Collider() = default;
+  Collider();
   virtual Vector3 LocalCenter() const = 0;
 };
+
+// Every existing 3D collider in creation order (live or not), so the queries walk them
+// without building a list.
+const std::vector<Collider*>& AllColliders();
 
 class SphereCollider final : public Collider {
  public:
@@ -31,6 +42,7 @@ class SphereCollider final : public Collider {
 
   // radius times the largest |lossy scale| component.
   float WorldRadius() const;
+  Bounds bounds() const override;
   bool OverlapsSphere(const Vector3& center, float radius) const override;
   float RayEntry(const Vector3& origin, const Vector3& unitDirection) const override;
 
@@ -45,6 +57,7 @@ class BoxCollider final : public Collider {
   Vector3 size{1.0f, 1.0f, 1.0f};
 
   Vector3 WorldHalfSize() const;
+  Bounds bounds() const override;
   bool OverlapsSphere(const Vector3& center, float radius) const override;
   float RayEntry(const Vector3& origin, const Vector3& unitDirection) const override;
 

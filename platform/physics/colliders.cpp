@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -116,6 +117,30 @@ float BoxCollider2D::RayEntry(const Vector2& origin, const Vector2& unitDirectio
   return RayEntryBox<2>(o, d, p, e);
 }
 
+namespace {
+
+std::vector<Collider*>& ColliderList() {
+  static std::vector<Collider*> list;
+  return list;
+}
+
+}  // namespace
+
+Collider::Collider() {
+  ColliderList().push_back(this);
+}
+
+Collider::~Collider() {
+  auto& list = ColliderList();
+  // Usually the newest goes first (a tree destroyed child after child), so search from the back.
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+const std::vector<Collider*>& AllColliders() {
+  return ColliderList();
+}
+
 Vector3 Collider::WorldCenter() const {
   const Transform* t = transform();
   return t->position() + Vector3::Scale(LocalCenter(), t->lossyScale());
@@ -124,6 +149,11 @@ Vector3 Collider::WorldCenter() const {
 float SphereCollider::WorldRadius() const {
   Vector3 s = transform()->lossyScale();
   return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+Bounds SphereCollider::bounds() const {
+  float r = WorldRadius();
+  return Bounds(WorldCenter(), Vector3(r, r, r) * 2.0f);
 }
 
 bool SphereCollider::OverlapsSphere(const Vector3& point, float otherRadius) const {
@@ -142,6 +172,10 @@ float SphereCollider::RayEntry(const Vector3& origin, const Vector3& unitDirecti
 Vector3 BoxCollider::WorldHalfSize() const {
   Vector3 s = transform()->lossyScale();
   return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+}
+
+Bounds BoxCollider::bounds() const {
+  return Bounds(WorldCenter(), WorldHalfSize() * 2.0f);
 }
 
 bool BoxCollider::OverlapsSphere(const Vector3& point, float otherRadius) const {

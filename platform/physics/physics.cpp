@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -15,11 +16,26 @@ bool InMask(const Component* c, int layerMask) {
   return (layerMask & (1 << c->gameObject()->layer())) != 0;
 }
 
+// 3D colliders keep their own list, so the 3D queries allocate nothing.
+template <class C>
+decltype(auto) Candidates() {
+  if constexpr (std::is_same_v<C, Collider>) {
+    return AllColliders();
+  } else {
+    return FindObjectsOfType<C>();
+  }
+}
+
+bool Counts(const Component* c, int layerMask) {
+  return c->alive() && c->isActiveAndEnabled() && InMask(c, layerMask);
+}
+
 template <class C, class Test>
 int Collect(int layerMask, std::span<C*> results, std::vector<C*>* all, const Test& test) {
   int count = 0;
-  for (C* c : FindObjectsOfType<C>()) {
-    if (!c->isActiveAndEnabled() || !InMask(c, layerMask) || !test(*c)) continue;
+  const auto& candidates = Candidates<C>();
+  for (C* c : candidates) {
+    if (!Counts(c, layerMask) || !test(*c)) continue;
     if (all) {
       all->push_back(c);
     } else {
@@ -41,17 +57,24 @@ bool IsFinite(const Vector3& v) {
 // The nearest enabled, in-mask collider that the ray enters within maxDistance; ties go to the
 // earliest-created. A direction too short to normalise, or a bad origin or distance, hits
 // nothing rather than producing NaN points.
+template <class V>
+bool UsableRay(const V& origin, const V& direction, float maxDistance, V& unit) {
+  float length = direction.magnitude();
+  if (!IsFinite(origin) || !std::isfinite(length) || length <= V::kEpsilon) return false;
+  if (std::isnan(maxDistance) || maxDistance < 0.0f) return false;
+  unit = direction / length;
+  return true;
+}
+
 template <class C, class V>
 C* NearestRayHit(const V& origin, const V& direction, float maxDistance, int layerMask, V& unit,
                  float& distance) {
-  float length = direction.magnitude();
-  if (!IsFinite(origin) || !std::isfinite(length) || length <= V::kEpsilon) return nullptr;
-  if (std::isnan(maxDistance) || maxDistance < 0.0f) return nullptr;
-  unit = direction / length;
+  if (!UsableRay(origin, direction, maxDistance, unit)) return nullptr;
   C* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
-  for (C* c : FindObjectsOfType<C>()) {
-    if (!c->isActiveAndEnabled() || !InMask(c, layerMask)) continue;
+  const auto& candidates = Candidates<C>();
+  for (C* c : candidates) {
+    if (!Counts(c, layerMask)) continue;
     float t = c->RayEntry(origin, unit);
     if (t < 0.0f || t > maxDistance) continue;
     if (nearest == nullptr || t < best) {
@@ -95,6 +118,34 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   hitInfo.distance = distance;
   hitInfo.point = origin + unit * distance;
   return true;
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+  return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask) {
+  return Raycast(ray.origin, ray.direction, hitInfo, maxDistance, layerMask);
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             int layerMask) {
+  return RaycastNonAlloc(ray.origin, ray.direction, results, maxDistance, layerMask);
+}
+
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance, int layerMask) {
+  Vector3 unit;
+  if (results.empty() || !UsableRay(origin, direction, maxDistance, unit)) return 0;
+  int count = 0;
+  for (Collider* c : AllColliders()) {
+    if (!Counts(c, layerMask)) continue;
+    float t = c->RayEntry(origin, unit);
+    if (t < 0.0f || t > maxDistance) continue;
+    results[static_cast<size_t>(count)] = RaycastHit{c, origin + unit * t, t};
+    if (static_cast<size_t>(++count) == results.size()) break;
+  }
+  return count;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(const Vector2& point, float radius, int layerMask) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/ray.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 
@@ -52,6 +53,19 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       int layerMask = DefaultRaycastLayers);
+  static bool Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                      int layerMask = DefaultRaycastLayers);
+  static bool Raycast(const Ray& ray, RaycastHit& hitInfo,
+                      float maxDistance = std::numeric_limits<float>::infinity(),
+                      int layerMask = DefaultRaycastLayers);
+  // Every collider the ray meets within maxDistance, in collider creation order (not by
+  // distance), written into results up to its length; returns how many were written.
+  static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
+                             float maxDistance = std::numeric_limits<float>::infinity(),
+                             int layerMask = DefaultRaycastLayers);
+  static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance = std::numeric_limits<float>::infinity(),
+                             int layerMask = DefaultRaycastLayers);
 };
 
 class Physics2D {

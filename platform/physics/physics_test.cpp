@@ -199,5 +199,51 @@ TEST_F(PhysicsTest, RigidbodyRecordsForcesInOrder) {
   EXPECT_EQ(body->position(), Vector2(1, 2));
 }
 
+TEST_F(PhysicsTest, RaycastNonAllocGivesEveryHitInCreationOrderUpToTheBuffer) {
+  // Created far first: the buffer keeps creation order, not distance.
+  auto* far = Make<BoxCollider>("far", {0, 0, 20});
+  auto* near = Make<SphereCollider>("near", {0, 0, 5});
+  Make<BoxCollider>("beside", {10, 0, 10});
+  auto* masked = Make<BoxCollider>("masked", {0, 0, 8}, 8);
+  auto* off = Make<BoxCollider>("off", {0, 0, 9});
+  off->SetEnabled(false);
+  auto* gone = Make<BoxCollider>("gone", {0, 0, 10});
+  DestroyImmediate(gone->gameObject());
+
+  Ray ray({0, 0, 0}, {0, 0, 2});
+  std::array<RaycastHit, 10> hits{};
+  int count = Physics::RaycastNonAlloc(ray, hits);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(hits[0].collider, far);
+  EXPECT_FLOAT_EQ(hits[0].distance, 19.5f);
+  EXPECT_EQ(hits[0].point, Vector3(0, 0, 19.5f));
+  EXPECT_EQ(hits[1].collider, near);
+  EXPECT_FLOAT_EQ(hits[1].distance, 4.5f);
+  EXPECT_EQ(hits[2].collider, masked);
+
+  EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits, 10.0f, ~(1 << 8)), 1) << "distance and mask";
+  EXPECT_EQ(hits[0].collider, near);
+  std::array<RaycastHit, 2> two{};
+  EXPECT_EQ(Physics::RaycastNonAlloc(ray, two), 2);
+  EXPECT_EQ(two[1].collider, near);
+  EXPECT_EQ(Physics::RaycastNonAlloc(ray, std::span<RaycastHit>()), 0);
+  EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 0}, hits), 0) << "zero direction";
+}
+
+TEST_F(PhysicsTest, ColliderBoundsFollowPositionAndScale) {
+  auto* box = Make<BoxCollider>("box", {1, 2, 3});
+  box->center = {1, 0, 0};
+  box->size = {2, 4, 6};
+  box->transform()->SetLocalScale({2, 1, -1});
+  Bounds b = box->bounds();
+  EXPECT_EQ(b.center, Vector3(3, 2, 3));
+  EXPECT_EQ(b.size(), Vector3(4, 4, 6));
+
+  auto* ball = Make<SphereCollider>("ball", {0, 0, 0});
+  ball->radius = 1.5f;
+  ball->transform()->SetLocalScale({1, 2, 1});
+  EXPECT_EQ(ball->bounds().size(), Vector3(6, 6, 6));
+}
+
 }  // namespace
 }  // namespace Engine

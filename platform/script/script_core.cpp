@@ -1,5 +1,6 @@
 #include "platform/script/script_core.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -88,8 +89,20 @@ duk_ret_t WithRecordSelf(duk_context* ctx, const ClassInfo* cls, bool writeBack,
   return r;
 }
 
+thread_local Core* g_calling = nullptr;
+
+// Marks the engine as the caller of the host for the length of one call from a script.
+struct CallingScope {
+  Core* previous;
+  explicit CallingScope(Core* core) : previous(g_calling) { g_calling = core; }
+  ~CallingScope() { g_calling = previous; }
+  CallingScope(const CallingScope&) = delete;
+  CallingScope& operator=(const CallingScope&) = delete;
+};
+
 duk_ret_t MethodTrampoline(duk_context* ctx) {
   Core* core = CoreOf(ctx);
+  CallingScope calling(core);
   const Member& m = *core->members[duk_get_current_magic(ctx) & 0xFFFF];
   int nargs = duk_get_top(ctx);
   std::string error;
@@ -112,6 +125,7 @@ duk_ret_t MethodTrampoline(duk_context* ctx) {
 
 duk_ret_t GetterTrampoline(duk_context* ctx) {
   Core* core = CoreOf(ctx);
+  CallingScope calling(core);
   const Member& m = *core->members[duk_get_current_magic(ctx) & 0xFFFF];
   std::string error;
   try {
@@ -136,6 +150,7 @@ duk_ret_t GetterTrampoline(duk_context* ctx) {
 
 duk_ret_t SetterTrampoline(duk_context* ctx) {
   Core* core = CoreOf(ctx);
+  CallingScope calling(core);
   const Member& m = *core->members[duk_get_current_magic(ctx) & 0xFFFF];
   std::string error;
   try {
@@ -160,6 +175,7 @@ duk_ret_t SetterTrampoline(duk_context* ctx) {
 
 duk_ret_t ConstructorTrampoline(duk_context* ctx) {
   Core* core = CoreOf(ctx);
+  CallingScope calling(core);
   const Member& m = *core->members[duk_get_current_magic(ctx) & 0xFFFF];
   const ClassInfo& cls = *m.owner;
   int nargs = duk_get_top(ctx);
@@ -196,6 +212,7 @@ duk_ret_t WrapperFinalizer(duk_context* ctx) {
 }
 
 duk_ret_t HostFunctionTrampoline(duk_context* ctx) {
+  CallingScope calling(CoreOf(ctx));
   duk_push_current_function(ctx);
   duk_get_prop_literal(ctx, -1, ROADNEST_FN_KEY);
   auto* fn = static_cast<HostFunction*>(duk_get_pointer(ctx, -1));
@@ -279,6 +296,10 @@ std::atomic<int> g_nextTypeId{0};
 
 }  // namespace
 
+Core* CallingCore() {
+  return g_calling;
+}
+
 int NextTypeId() {
   return g_nextTypeId.fetch_add(1);
 }
@@ -314,6 +335,28 @@ void* CastUp(void* p, const ClassInfo* from, const ClassInfo* to) {
     p = c->toBase(p);
   }
   return nullptr;
+}
+
+void Core::Own(std::weak_ptr<const void> watch, std::function<void()> withdraw) {
+  if (destroying || watch.expired() || !withdraw) return;
+  owned.push_back({std::move(watch), std::move(withdraw)});
+  if (owned.size() < pruneAt) return;
+  std::erase_if(owned, [](const Owned& o) { return o.watch.expired(); });
+  pruneAt = std::max<size_t>(64, owned.size() * 2);
+}
+
+void Core::WithdrawOwned() {
+  // A withdrawal may free state whose own withdrawal is still listed: the watch tells.
+  std::vector<Owned> batch = std::move(owned);
+  owned.clear();
+  for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+    if (it->watch.expired()) continue;
+    try {
+      it->withdraw();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("withdrawing what a disposed script engine left: ") + e.what());
+    }
+  }
 }
 
 int Core::Ref(duk_idx_t idx) {

@@ -141,6 +141,18 @@ struct Core {
   std::unordered_set<ObjectBox*> boxes;
   std::unordered_set<HostFunction*> hostFunctions;
 
+  // Host state this engine's scripts created (a timer, an observer, a global name): each
+  // withdraw runs at Dispose, newest first, unless its watch expired before. Entries whose
+  // watch expired are dropped as new ones arrive, so the list stays as large as the live state.
+  struct Owned {
+    std::weak_ptr<const void> watch;
+    std::function<void()> withdraw;
+  };
+  std::vector<Owned> owned;
+  size_t pruneAt = 64;
+  void Own(std::weak_ptr<const void> watch, std::function<void()> withdraw);
+  void WithdrawOwned();
+
   int Ref(duk_idx_t idx);  // keeps the value alive; returns its slot
   void PushRef(int slot);
   void Unref(int slot);
@@ -160,6 +172,15 @@ inline Core* CoreOf(duk_context* ctx) {
   duk_memory_functions funcs;
   duk_get_memory_functions(ctx, &funcs);
   return static_cast<Core*>(funcs.udata);
+}
+
+// The core of the engine whose script is calling the host right now (the innermost call),
+// or nullptr outside script calls. The trampolines set it for the length of each call.
+Core* CallingCore();
+
+// True while the engine of core runs (not disposed, not being disposed).
+inline bool IsLive(const std::shared_ptr<Core>& core) {
+  return core && core->ctx != nullptr && !core->destroying;
 }
 
 // The box of a wrapper at idx, or nullptr for anything else.

@@ -426,6 +426,7 @@ void ScriptEngine::Dispose() {
   duk_context* ctx = core_->ctx;
   if (impl_->debuggerSocket >= 0) duk_debugger_detach(ctx);
   core_->destroying = true;
+  core_->WithdrawOwned();
   duk_destroy_heap(ctx);
   for (ScriptDetail::ObjectBox* box : core_->boxes) delete box;
   for (ScriptDetail::HostFunction* fn : core_->hostFunctions) delete fn;
@@ -436,6 +437,19 @@ void ScriptEngine::Dispose() {
   if (impl_->debuggerSocket >= 0) ::close(impl_->debuggerSocket);
   impl_->debuggerSocket = -1;
   impl_->debuggerWait.reset();
+}
+
+void ScriptEngine::Own(std::weak_ptr<const void> watch, std::function<void()> withdraw) {
+  if (!IsDisposed()) core_->Own(std::move(watch), std::move(withdraw));
+}
+
+size_t ScriptEngine::OwnedCount() const {
+  return core_ ? core_->owned.size() : 0;
+}
+
+ScriptEngine* ScriptEngine::Calling() {
+  ScriptDetail::Core* core = ScriptDetail::CallingCore();
+  return core != nullptr && core->ctx != nullptr && !core->destroying ? core->engine : nullptr;
 }
 
 bool ScriptEngine::IsDisposed() const {

@@ -70,9 +70,19 @@ class ScriptEngine {
   // Runs the promise jobs, then the timers that are due (jobs again after each timer).
   void Tick();
 
-  // Frees the heap; delegates held by the host then do nothing. Idempotent.
+  // Withdraws what the engine's scripts handed to the host (see Own), then frees the heap;
+  // delegates the host still holds then do nothing. Idempotent.
   void Dispose();
   bool IsDisposed() const;
+
+  // Host state made for this engine's scripts (a timer, an observer, a global name): withdraw
+  // runs when the engine is disposed, newest first, unless watch expired by then. Bindings
+  // use OwnByCaller (script_traits.h), which finds the calling engine.
+  void Own(std::weak_ptr<const void> watch, std::function<void()> withdraw);
+  // Withdrawals listed, expired ones included until the next pruning; for tests.
+  size_t OwnedCount() const;
+  // The engine whose script is calling the host right now (the innermost call), or nullptr.
+  static ScriptEngine* Calling();
 
   // Declares a generic delegate shape (RegisterClasses does this in its order) so that a
   // script function may be converted to it outside a binding signature.

@@ -452,7 +452,16 @@ class ScriptClassBuilder {
     }
     if (access != ScriptAccess::ReadOnly) {
       m.setter = [field](duk_context* ctx, void* self) {
-        static_cast<T*>(self)->*field = ScriptDetail::GetValue<V>(ctx, 0);
+        T* object = static_cast<T*>(self);
+        object->*field = ScriptDetail::GetValue<V>(ctx, 0);
+        if constexpr (ScriptDetail::IsStdFunction<V>::value && kIsEngineObject<T>) {
+          // The slot is cleared when the script's engine is disposed (an engine object's
+          // handle tells whether the object still exists then).
+          ScriptDetail::OwnSlot(object->*field, [ref = Ref<T>(object), field]() -> V* {
+            T* live = ref.Get();
+            return live ? &(live->*field) : nullptr;
+          });
+        }
       };
     }
     return *this;
@@ -469,7 +478,12 @@ class ScriptClassBuilder {
       m.getter = [variable](duk_context* ctx, void*) { ScriptDetail::PushValue(ctx, *variable); };
     }
     if (access != ScriptAccess::ReadOnly) {
-      m.setter = [variable](duk_context* ctx, void*) { *variable = ScriptDetail::GetValue<V>(ctx, 0); };
+      m.setter = [variable](duk_context* ctx, void*) {
+        *variable = ScriptDetail::GetValue<V>(ctx, 0);
+        if constexpr (ScriptDetail::IsStdFunction<V>::value) {
+          ScriptDetail::OwnSlot(*variable, [variable] { return variable; });
+        }
+      };
     }
     return *this;
   }

@@ -280,10 +280,23 @@ TEST_F(ScriptBindingTest, CallbacksAndDelegateSlots) {
   // Read-only static.
   EXPECT_NE(Text("try { host.Demo.Calls.counter = 3; } catch (e) { e.message }").find("read-only"),
             std::string::npos);
-  // A delegate whose engine is gone does nothing.
+  // A slot a script wrote is cleared with the script's engine; a host function written
+  // after it stays.
   engine->Eval("host.Demo.Calls.IntFuncInt = function () { return 1; }", "test");
+  engine->Eval("host.Demo.Calls.CircleAction = function () {}", "test");
+  Calls::CircleAction = [](Vec3) {};
   engine->Dispose();
-  EXPECT_EQ(Calls::IntFuncInt("x", 1), 0);
+  EXPECT_FALSE(Calls::IntFuncInt);
+  EXPECT_TRUE(Calls::CircleAction);
+  EXPECT_FALSE(log.Contains(LogType::Warning, "disposed"));
+  Calls::CircleAction = nullptr;
+}
+
+TEST_F(ScriptBindingTest, ADelegateHeldPastItsEngineDoesNothingAndLogs) {
+  engine->Eval("host.Demo.Calls.IntFuncInt = function () { return 1; }", "test");
+  std::function<int(std::string, int)> kept = Calls::IntFuncInt;
+  engine->Dispose();
+  EXPECT_EQ(kept("x", 1), 0);
   EXPECT_TRUE(log.Contains(LogType::Warning, "disposed"));
 }
 

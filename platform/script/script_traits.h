@@ -200,6 +200,11 @@ class ScriptValue {
 
   bool operator==(const ScriptValue& other) const;
 
+  // Expires once the host dropped every copy of this value (a default value never lives).
+  std::weak_ptr<const void> Lifetime() const { return holder_; }
+  // The engine the value belongs to.
+  std::weak_ptr<ScriptDetail::Core> Owner() const;
+
  private:
   struct Holder;
   std::shared_ptr<Holder> holder_;
@@ -228,6 +233,23 @@ template <class R, class... A>
 struct ScriptInvoker {
   Delegate<R(A...)> delegate;
   R operator()(A... args) const { return delegate(std::forward<A>(args)...); }
+};
+
+// A script function passed on by the host, which does nothing once its engine is disposed.
+template <class R, class... A>
+struct EngineBound {
+  std::function<R(A...)> function;
+  std::weak_ptr<Core> engine;
+  R operator()(A... args) const {
+    if (!IsLive(engine.lock())) {
+      if constexpr (std::is_void_v<R>) {
+        return;
+      } else {
+        return R();
+      }
+    }
+    return function(std::forward<A>(args)...);
+  }
 };
 
 // Host callables handed to scripts.
@@ -680,6 +702,10 @@ struct ScriptTraits<std::function<R(A...)>> {
       invoker->delegate.Function().Push(ctx);
       return;
     }
+    if (const auto* bound = f.template target<ScriptDetail::EngineBound<R, A...>>()) {
+      Push(ctx, bound->function);
+      return;
+    }
     auto fn = std::make_unique<ScriptDetail::HostFunctionOf<R, A...>>();
     fn->f = f;
     ScriptDetail::PushHostFunction(ctx, std::move(fn));
@@ -747,6 +773,75 @@ std::string ScriptTraits<Delegate<R(A...)>>::TsName(const ScriptRegistry& r) {
   }
   return "(" + s + ") | null";
 }
+
+// ---- what a script engine hands to the host ----
+// Everything a script hands to the host is owned by the script's engine, and disposing the
+// engine withdraws it. A binding that stores a script's timer, observer, queued action, slot
+// or global name tells the engine how to withdraw it (OwnByCaller); a callback that the host
+// passes on where no withdrawal reaches it is wrapped by EndsWithEngine.
+
+// Runs withdraw when the engine whose script is calling the host now is disposed, unless
+// watch expired by then (the state went its own way). False outside a script call.
+bool OwnByCaller(std::weak_ptr<const void> watch, std::function<void()> withdraw);
+
+// Expires once the host dropped every copy of the script function f; never lives for a
+// host function.
+template <class R, class... A>
+std::weak_ptr<const void> ScriptLifetime(const std::function<R(A...)>& f) {
+  if (const auto* invoker = f.template target<ScriptDetail::ScriptInvoker<R, A...>>()) {
+    return invoker->delegate.Function().Lifetime();
+  }
+  if (const auto* bound = f.template target<ScriptDetail::EngineBound<R, A...>>()) {
+    return ScriptLifetime(bound->function);
+  }
+  return {};
+}
+
+// A script function as a callback that does nothing once its engine is disposed; a host
+// function stays as it is.
+template <class R, class... A>
+std::function<R(A...)> EndsWithEngine(std::function<R(A...)> f) {
+  const auto* invoker = f.template target<ScriptDetail::ScriptInvoker<R, A...>>();
+  if (invoker == nullptr) return f;
+  std::weak_ptr<ScriptDetail::Core> engine = invoker->delegate.Function().Owner();
+  return ScriptDetail::EngineBound<R, A...>{std::move(f), std::move(engine)};
+}
+
+// True for a script function (wrapped by EndsWithEngine or not) whose engine is disposed.
+template <class R, class... A>
+bool IsWithdrawn(const std::function<R(A...)>& f) {
+  if (const auto* invoker = f.template target<ScriptDetail::ScriptInvoker<R, A...>>()) {
+    return !ScriptDetail::IsLive(invoker->delegate.Function().Owner().lock());
+  }
+  if (const auto* bound = f.template target<ScriptDetail::EngineBound<R, A...>>()) {
+    return !ScriptDetail::IsLive(bound->engine.lock());
+  }
+  return false;
+}
+
+namespace ScriptDetail {
+
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class Sig>
+struct IsStdFunction<std::function<Sig>> : std::true_type {};
+
+// A delegate slot that a script just wrote with value: when the script's engine is disposed
+// the slot is cleared, if it still holds that function. slot() finds the slot then, or
+// gives nullptr when its object is gone.
+template <class Sig, class Find>
+void OwnSlot(const std::function<Sig>& value, Find slot) {
+  std::weak_ptr<const void> life = ScriptLifetime(value);
+  if (life.expired()) return;
+  OwnByCaller(life, [life, slot = std::move(slot)] {
+    std::function<Sig>* held = slot();
+    if (held == nullptr) return;
+    auto current = ScriptLifetime(*held).lock();
+    if (current && current == life.lock()) *held = nullptr;
+  });
+}
+
+}  // namespace ScriptDetail
 
 // ---- ScriptValue templates ----
 

@@ -34,6 +34,18 @@ std::shared_ptr<ScriptDetail::Core> ScriptValue::Lock(const char* what) const {
   return core;
 }
 
+std::weak_ptr<ScriptDetail::Core> ScriptValue::Owner() const {
+  if (!holder_) return {};
+  return holder_->core;
+}
+
+bool OwnByCaller(std::weak_ptr<const void> watch, std::function<void()> withdraw) {
+  ScriptDetail::Core* core = ScriptDetail::CallingCore();
+  if (core == nullptr || core->ctx == nullptr || core->destroying) return false;
+  core->Own(std::move(watch), std::move(withdraw));
+  return true;
+}
+
 bool ScriptValue::IsValid() const {
   if (!holder_) return false;
   auto core = holder_->core.lock();

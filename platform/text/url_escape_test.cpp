@@ -28,5 +28,17 @@ TEST(UrlEscape, UnescapeIsLenientWithBrokenEscapes) {
   EXPECT_EQ(UrlUnescape("%2B"), "+");
 }
 
+TEST(UriEscape, KeepsOnlyTheUnreservedSet) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"azAZ09-._~", "azAZ09-._~"}, {"a b&c", "a%20b%26c"}, {"k=v", "k%3Dv"},
+      {"*+/?#", "%2A%2B%2F%3F%23"}, {"数", "%E6%95%B0"},    {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UriEscape(c.text), c.escaped) << c.text;
+}
+
 }  // namespace
 }  // namespace Engine::Text

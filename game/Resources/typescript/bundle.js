@@ -131,4 +131,7 @@ setTimeout(function () {
 // ---- vehicle visits: behaviour runs of the drivers ----
 require("visits");
 
+// ---- taps on the trucks and the camera ----
+require("taps");
+
 log("bundle evaluated");

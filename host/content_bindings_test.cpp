@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "host/register_content.h"
+#include "platform/engine/test_world.h"
+#include "platform/script/engine_bindings.h"
+#include "platform/script/script_engine.h"
+#include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
+
+namespace {
+
+class ContentBindingsTest : public ::testing::Test {
+ protected:
+  ContentBindingsTest() {
+    Engine::RegisterEngineBindings(registry);
+    RegisterContentBindings(registry);
+    engine = Engine::MakeTestScriptEngine(registry, [this] { return world.clock().Now(); });
+  }
+  template <class T>
+  T Eval(const std::string& code) {
+    return engine->Eval<T>(code, "test");
+  }
+  std::string Write(const std::string& name, std::string_view bytes) {
+    auto path = world.dataFolder() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.generic_string();
+  }
+
+  Engine::TestWorld world;
+  Engine::ScriptRegistry registry;
+  std::unique_ptr<Engine::ScriptEngine> engine;
+};
+
+TEST_F(ContentBindingsTest, ScriptsReadACsvTableAndSeeItsMessagesAsErrors) {
+  const std::string file = Write("t.csv", "#c\nid,name\n1,\"Big\nVan\"\n2,Bus\n");
+  Eval<int>("var t = new host.Template.CSVLoader(); t.ReadUTF8File('" + file + "'); 0");
+  EXPECT_EQ(
+      Eval<std::string>("[t.GetRows(), t.GetCols(), t.GetValueAt(1, 1), t.GetFirstIndexAtCol('2', 0),"
+                        " t.GetIndexsAtRow('name', 0).join('+'), t.GetIndexsAtCol('x', 0).length].join('|')"),
+      "3|2|Big\r\nVan|2|1|0");
+  auto errorOf = [&](const std::string& call) {
+    return Eval<std::string>(
+        "(function () { try { " + call +
+        "; return 'none'; } catch (e) { return (e instanceof Error) + ':' + e.message; } })()");
+  };
+  EXPECT_EQ(errorOf("t.GetValueAt(0, 3)"), "true:参数错误：row大于最大列");
+  EXPECT_EQ(errorOf("t.GetFirstIndexAtRow('x', 3)"), "true:参数错误：cow大于最大列");
+  EXPECT_EQ(errorOf("t.GetIndexsAtCol('x', 2)"), "true:参数错误：col大于最大行");
+  EXPECT_EQ(errorOf("new host.Template.CSVLoader().GetRows()"), "true:table尚未初始化,请检查是否成功读取");
+  EXPECT_EQ(errorOf("t.GetValueAt(-1, 0)").substr(0, 5), "true:");
+  EXPECT_EQ(errorOf("t.ReadFile('" + file + "', 'NOPE')"), "true:Unknown text encoding: NOPE");
+  EXPECT_EQ(errorOf("t.ReadGBKFile('/no/such/file.csv')"), "true:Cannot open the file /no/such/file.csv");
+  EXPECT_EQ(Eval<int>("t.GetRows()"), 3);
+}
+
+}  // namespace

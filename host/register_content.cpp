@@ -1,0 +1,3 @@
+#include "host/register_content.h"
+
+void RegisterContent(Engine::ComponentRegistry& registry) {}

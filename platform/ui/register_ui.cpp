@@ -1,0 +1,54 @@
+#include "platform/ui/register_ui.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+void EnabledField(FieldTableBuilder<T>& builder) {
+  builder.template Property<bool>(
+      "enabled", [](const T& c) { return c.enabled(); }, [](T& c, const bool& on) { c.SetEnabled(on); });
+}
+
+template <class T>
+void GraphicFields(FieldTableBuilder<T> builder) {
+  EnabledField(builder);
+  builder.Field("color", static_cast<Color T::*>(&T::color))
+      .Field("raycastTarget", static_cast<bool T::*>(&T::raycastTarget));
+}
+
+}  // namespace
+
+void RegisterPlatformUi(ComponentRegistry& registry) {
+  RectTransform::RegisterFields(registry);
+
+  auto canvas = registry.Register<Canvas>("Engine.Canvas");
+  EnabledField(canvas);
+  canvas
+      .EnumField("renderMode", &Canvas::renderMode,
+                 {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                  {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                  {"WorldSpace", RenderMode::WorldSpace}})
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("worldCamera", &Canvas::worldCamera)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("scaleFactor", &Canvas::scaleFactor);
+
+  GraphicFields(registry.Register<Graphic>("Engine.Graphic"));
+  GraphicFields(registry.Register<Image>("Engine.Image"));
+
+  auto events = registry.Register<EventSystem>("Engine.EventSystem");
+  EnabledField(events);
+  events.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+
+  auto trigger = registry.Register<EventTrigger>("Engine.EventTrigger");
+  EnabledField(trigger);
+}
+
+}  // namespace Engine

@@ -1,0 +1,11 @@
+// Registers the interface base's component types: "Engine.RectTransform", "Engine.Canvas",
+// "Engine.Graphic" (abstract), "Engine.Image", "Engine.EventSystem" and "Engine.EventTrigger".
+#pragma once
+
+#include "platform/engine/component_registry.h"
+
+namespace Engine {
+
+void RegisterPlatformUi(ComponentRegistry& registry);
+
+}  // namespace Engine

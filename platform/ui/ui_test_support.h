@@ -1,0 +1,67 @@
+// Shared by the interface tests: a world with the interface types registered, a screen of
+// 200 × 100 pixels, and builders for canvases and elements.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/test_world.h"
+#include "platform/engine/transform.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/register_ui.h"
+
+namespace Engine {
+
+class UiWorld {
+ public:
+  UiWorld() : saved_(Application::Facts()) {
+    RegisterPlatformUi(tw.registry());
+    RegisterPlatformCamera(tw.registry());
+    ApplicationFacts facts = saved_;
+    facts.screenWidth = 200;
+    facts.screenHeight = 100;
+    Application::SetFacts(facts);
+  }
+  ~UiWorld() { Application::SetFacts(saved_); }
+
+  Canvas* MakeCanvas(const std::string& name, RenderMode mode = RenderMode::ScreenSpaceOverlay) {
+    GameObject* g = GameObject::Create(name);
+    g->AddComponent<RectTransform>();
+    auto* canvas = g->AddComponent<Canvas>();
+    canvas->renderMode = mode;
+    canvas->Place();
+    return canvas;
+  }
+
+  // An element of the given size centred at anchoredPosition under parent (centre anchors).
+  template <class T = Image>
+  T* MakeElement(const std::string& name, Component* parent, Vector2 anchoredPosition, Vector2 size) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetParent(parent->transform(), false);
+    auto* rect = g->AddComponent<RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(anchoredPosition);
+    return g->AddComponent<T>();
+  }
+
+  // Looking along +z from z = -10 (screen centre on the origin).
+  Camera* MakeCamera(bool orthographic) {
+    GameObject* g = GameObject::Create("cam");
+    g->SetTag("MainCamera");
+    g->transform()->SetPosition({0, 0, -10});
+    auto* camera = g->AddComponent<Camera>();
+    camera->orthographic = orthographic;
+    return camera;
+  }
+
+  TestWorld tw;
+
+ private:
+  ApplicationFacts saved_;
+};
+
+}  // namespace Engine

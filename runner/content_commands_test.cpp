@@ -1,0 +1,74 @@
+#include "runner/content_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "persistence/save_helper.h"
+#include "platform/engine/application.h"
+#include "platform/engine/test_world.h"
+#include "runner/runner.h"
+
+namespace Runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ContentCommands : public ::testing::Test {
+ protected:
+  ContentCommands() {
+    game = tw.dataFolder() / "game";
+    fs::create_directories(game);
+    std::ofstream(game / "app.json") << R"({"identifier": "com.example.content", "scenes": [],
+        "keys": {"M_KEY": "0123456789abcdef0123456789abcdef"}})";
+  }
+  ~ContentCommands() override { Engine::Application::Reset(); }
+  Engine::TestWorld tw;
+  fs::path game;
+  std::ostringstream out, err;
+};
+
+TEST_F(ContentCommands, EncipherWritesTheSaveFormatUnderTheGamesKey) {
+  std::ofstream(tw.dataFolder() / "en.json") << R"({"type":"EN","dataKeys":["Hi"],"dataValues":["Hello"]})";
+  const fs::path cipher = game / "Resources/Localization/EN.txt";
+  ASSERT_EQ(RunnerMain({"encipher", game.string(), (tw.dataFolder() / "en.json").string(), cipher.string()},
+                       out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(ReadAll(cipher), "0123456789abcdef0123456789abcdef"),
+            R"({"type":"EN","dataKeys":["Hi"],"dataValues":["Hello"]})");
+  EXPECT_EQ(
+      RunnerMain({"encipher", game.string(), (tw.dataFolder() / "missing.json").string(), cipher.string()},
+                 out, err),
+      1);
+  EXPECT_EQ(RunnerMain({"encipher", game.string()}, out, err), 2);
+  std::ofstream(game / "app.json") << R"({"identifier": "com.example.content", "scenes": []})";
+  EXPECT_EQ(RunnerMain({"encipher", game.string(), (tw.dataFolder() / "en.json").string(), cipher.string()},
+                       out, err),
+            1)
+      << "no M_KEY setting";
+}
+
+TEST_F(ContentCommands, Csv2JsonNamesTheOutputAfterTheSheet) {
+  const fs::path sheet = tw.dataFolder() / "Vehicles.csv";
+  std::ofstream(sheet) << "name,seats\n//string,int\nVan,2\n";
+  ASSERT_EQ(RunnerMain({"csv2json", game.string(), sheet.string()}, out, err), 0) << err.str();
+  EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
+  std::ofstream(sheet) << "name,seats\n//string,int\nVan,two\n";
+  EXPECT_EQ(RunnerMain({"csv2json", game.string(), sheet.string()}, out, err), 1);
+  EXPECT_NE(err.str().find("two"), std::string::npos);
+  EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
+  EXPECT_EQ(RunnerMain({"csv2json", game.string()}, out, err), 2);
+}
+
+}  // namespace
+}  // namespace Runner

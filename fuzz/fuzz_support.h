@@ -46,7 +46,8 @@ inline const std::filesystem::path& TempFolder() {
   return folder;
 }
 
-// Facts with the save-file key, the cipher salt and vector, and data under TempFolder().
+// Facts with the save-file key, the cipher salt and vector, the dump password and data under
+// TempFolder().
 inline void SetFacts() {
   Engine::ApplicationFacts facts;
   facts.companyName = "FuzzCo";
@@ -55,7 +56,8 @@ inline void SetFacts() {
   facts.persistentDataPath = (TempFolder() / "data").string();
   facts.keys = {{"AES_SALT_KEY", "FuzzSaltFuzzSalt"},
                 {"AES_RGBIV_KEY", "FuzzIVFuzzIVFuzz"},
-                {"M_KEY", "0123456789ABCDEF0123456789abcdef"}};
+                {"M_KEY", "0123456789ABCDEF0123456789abcdef"},
+                {"PASSWORD", "FuzzDumpPassword"}};
   std::filesystem::create_directories(facts.persistentDataPath);
   Engine::Application::SetFacts(facts);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base_manager.h"
+#include "core/core_interface_bindings.h"
 #include "core/core_vector_bindings.h"
 #include "core/engine_object_extension.h"
 #include "core/observable_properties.h"
@@ -374,4 +375,5 @@ void RegisterCoreBindings(Engine::ScriptRegistry& registry) {
   RegisterStrings(registry);
   RegisterScene(registry);
   RegisterCoreVectorBindings(registry);
+  RegisterCoreInterfaceBindings(registry);
 }

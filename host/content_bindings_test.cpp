@@ -5,12 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "host/localization_read.h"
 #include "host/register_content.h"
+#include "persistence/save_helper.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/test_world.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
 #include "platform/script/script_test_support.h"
+#include "platform/ui/text_component.h"
 
 namespace {
 
@@ -56,6 +62,48 @@ TEST_F(ContentBindingsTest, ScriptsReadACsvTableAndSeeItsMessagesAsErrors) {
   EXPECT_EQ(errorOf("t.ReadFile('" + file + "', 'NOPE')"), "true:Unknown text encoding: NOPE");
   EXPECT_EQ(errorOf("t.ReadGBKFile('/no/such/file.csv')"), "true:Cannot open the file /no/such/file.csv");
   EXPECT_EQ(Eval<int>("t.GetRows()"), 3);
+}
+
+TEST_F(ContentBindingsTest, ScriptsLookUpTextsAndChangeTheLanguageCodes) {
+  Engine::ApplicationFacts facts;
+  facts.keys["M_KEY"] = "0123456789abcdef0123456789abcdef";
+  Engine::Application::SetFacts(facts);
+  Engine::Resources::SetRoot(world.dataFolder());
+  std::filesystem::create_directories(world.dataFolder() / "Resources/Localization");
+  Write("Resources/Localization/FR.txt",
+        Template::SaveHelper::RijndaelEncrypt(
+            R"({"type":"FR","dataKeys":["Bonjour","Lignes"],"dataValues":["Salut","a\\nb"]})",
+            "0123456789abcdef0123456789abcdef"));
+  Template::LocalizationRead::Reset();
+  Eval<int>("var L = host.Template.LocalizationRead; var Lang = host.Engine.SystemLanguage; 0");
+  EXPECT_EQ(Eval<int>("L.languageInEditor"), -1);
+  EXPECT_EQ(Eval<std::string>("L.GetLanguage(Lang.Thai) + L.GetLanguage(Lang.Korean) + L.GetLanguage()"),
+            "THENEN");
+  EXPECT_EQ(Eval<std::string>("L.SupportLanguages[Lang.ChineseTraditional]"), "CT");
+  Eval<int>(
+      "var codes = L.SupportLanguages; codes[Lang.Korean] = 'FR'; L.SupportLanguages = codes;"
+      "L.languageInEditor = Lang.Korean; 0");
+  EXPECT_EQ(Eval<std::string>("L.GetLanguage()"), "FR");
+  EXPECT_EQ(
+      Eval<std::string>("L.GetText('Bonjour') + '|' + L.GetMultilineText('Lignes') + '|' + L.GetText('x')"),
+      "Salut|a\nb|[NoDefine]x");
+  EXPECT_EQ(Eval<std::string>("JSON.stringify(L.GetData())"), R"({"Bonjour":"Salut","Lignes":"a\\nb"})");
+  EXPECT_EQ(Eval<std::string>("try { L.SupportLanguages = {'x': 'EN'}; 'none' } catch (e) { e.message }"),
+            "SupportLanguages: \"x\" is not a system language number");
+  EXPECT_EQ(Eval<std::string>("var d = new host.Template.LanguageData(); d.type = 'T'; d.dataKeys = ['k'];"
+                              "d.dataValues = ['v']; d.OnAfterDeserialize(); d.ToString() + '|' + d.data.k"),
+            "Type:T\nKey:[k] ==> Value:[v]|v");
+  Template::LocalizationRead::Reset();
+  Engine::Application::Reset();
+}
+
+TEST_F(ContentBindingsTest, ScriptsSetTheTextOfATextComponent) {
+  RegisterContent(world.registry());
+  Engine::GameObject* label = Engine::GameObject::Create("Label");
+  auto* text = label->AddComponent<Engine::TextComponent>();
+  Eval<int>("var t = host.Engine.GameObject.Find('Label').GetComponent('Engine.Text'); t.text = '你好'; 0");
+  EXPECT_EQ(text->text, "你好");
+  EXPECT_TRUE(Eval<bool>("t.font === null"));
 }
 
 }  // namespace

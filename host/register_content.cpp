@@ -1,3 +1,22 @@
 #include "host/register_content.h"
 
-void RegisterContent(Engine::ComponentRegistry& registry) {}
+#include "host/localization_manager.h"
+#include "host/localized_text.h"
+#include "platform/ui/text_component.h"
+
+void RegisterContent(Engine::ComponentRegistry& registry) {
+  Engine::RegisterUiText(registry);
+  registry.Register<Template::LocalizationManager>("Template.LocalizationManager")
+      .Field("LocalFontConfigs", &Template::LocalizationManager::LocalFontConfigs);
+  registry.Register<Template::LocalFont>("Template.LocalFont");
+  registry.Register<Template::LocalizedText>("Template.LocalizedText");
+  registry.Register<Template::StaticLocalizedText>("Template.StaticLocalizedText")
+      .Field("LocalKey", &Template::StaticLocalizedText::LocalKey);
+  std::vector<std::pair<std::string, Engine::SystemLanguage>> languages;
+  for (int l = 0; l <= static_cast<int>(Engine::SystemLanguage::Hindi); ++l) {
+    auto language = static_cast<Engine::SystemLanguage>(l);
+    languages.emplace_back(Engine::SystemLanguageName(language), language);
+  }
+  registry.Register<LanguageSettingInEditor>("LanguageSettingInEditor")
+      .EnumField("language", &LanguageSettingInEditor::language, languages);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/event_system_extension.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -408,7 +409,7 @@ void CameraMoverAndZoomer::OnDestroy() {
   _instance = nullptr;
 }
 
-void CameraMoverAndZoomer::OnBeginDrag(Engine::PointerEventData*) {
+void CameraMoverAndZoomer::OnBeginDrag(Engine::PointerEventData&) {
   if (followingTarget) return;
   std::shared_ptr<DragStrategy> strategy;
   float val1 = 0;
@@ -431,18 +432,19 @@ void CameraMoverAndZoomer::OnBeginDrag(Engine::PointerEventData*) {
   strategy->OnBeginDrag();
 }
 
-void CameraMoverAndZoomer::OnDrag(Engine::PointerEventData*) {
+void CameraMoverAndZoomer::OnDrag(Engine::PointerEventData&) {
   std::shared_ptr<DragStrategy> strategy = currentStrategy;
   if (strategy) strategy->OnDrag();
 }
 
-void CameraMoverAndZoomer::OnEndDrag(Engine::PointerEventData*) {
+void CameraMoverAndZoomer::OnEndDrag(Engine::PointerEventData&) {
   std::shared_ptr<DragStrategy> strategy = currentStrategy;
   if (strategy) strategy->OnEndDrag();
 }
 
-void CameraMoverAndZoomer::OnPointerClick(Engine::PointerEventData* data) {
-  if (data == nullptr) return;  // forwarded to world-space elements once the event system exists
+void CameraMoverAndZoomer::OnPointerClick(Engine::PointerEventData& eventData) {
+  EventSystemExtension::PassEvent<Engine::IPointerClickHandler>(eventData,
+                                                                &Engine::ExecuteEvents::PointerClick);
 }
 
 void CameraMoverAndZoomer::Set(float speedMul, float inertiaTimeIn, float inertiaExp) {

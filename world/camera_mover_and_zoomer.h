@@ -13,16 +13,20 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/math/vector3.h"
+#include "platform/ui/event_handlers.h"
 
 namespace Engine {
 class Camera;
-class PointerEventData;
 class Transform;
 }  // namespace Engine
 
 namespace Template {
 
-class CameraMoverAndZoomer final : public Engine::Component {
+class CameraMoverAndZoomer final : public Engine::Component,
+                                   public Engine::IBeginDragHandler,
+                                   public Engine::IDragHandler,
+                                   public Engine::IEndDragHandler,
+                                   public Engine::IPointerClickHandler {
  public:
   // A start time that never comes: it keeps a spring-back from starting.
   static constexpr float kNever = 1.7014117e38f;
@@ -163,11 +167,11 @@ class CameraMoverAndZoomer final : public Engine::Component {
   Engine::Camera* cam();
 
   // Drag entry points (the event data is not read).
-  void OnBeginDrag(Engine::PointerEventData* data);
-  void OnDrag(Engine::PointerEventData* data);
-  void OnEndDrag(Engine::PointerEventData* data);
+  void OnBeginDrag(Engine::PointerEventData& eventData) override;
+  void OnDrag(Engine::PointerEventData& eventData) override;
+  void OnEndDrag(Engine::PointerEventData& eventData) override;
   // Passes the click on to interface elements placed in the world ("WorldUI").
-  void OnPointerClick(Engine::PointerEventData* data);
+  void OnPointerClick(Engine::PointerEventData& eventData) override;
   // The first two take effect at the next drag, the exponent at once.
   void Set(float speedMul, float inertiaTime, float inertiaExp);
 

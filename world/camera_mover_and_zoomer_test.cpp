@@ -6,12 +6,18 @@
 #include <limits>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/layer_mask.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/rect_transform.h"
 #include "world/register_world_taps.h"
 
 namespace {
@@ -67,19 +73,20 @@ class CameraMoverTest : public ::testing::Test {
     Input::FingerDown(0, a);
     Input::FingerDown(1, b);
     Frames(1);
-    controller->OnBeginDrag(nullptr);
+    controller->OnBeginDrag(data);
     Input::FingerMove(1, b2);
     Frames(1);
-    controller->OnDrag(nullptr);
+    controller->OnDrag(data);
   }
   void Release() {
-    controller->OnEndDrag(nullptr);
+    controller->OnEndDrag(data);
     Input::Clear();
   }
 
   Engine::TestWorld world;
   Engine::Camera* camera = nullptr;
   CameraMoverAndZoomer* controller = nullptr;
+  Engine::PointerEventData data;  // the entry points do not read it
 };
 
 TEST_F(CameraMoverTest, PublishesTheFirstInstanceOnly) {
@@ -164,12 +171,12 @@ class PanTest : public CameraMoverTest {
     Vector2 p = from;
     Input::FingerDown(0, p);
     Frames(1);
-    controller->OnBeginDrag(nullptr);
+    controller->OnBeginDrag(data);
     for (int i = 0; i < drags; ++i) {
       p = p + step;
       Input::FingerMove(0, p);
       Frames(1);
-      controller->OnDrag(nullptr);
+      controller->OnDrag(data);
     }
     if (liftWhileMoving) {
       p = p + step;
@@ -177,7 +184,7 @@ class PanTest : public CameraMoverTest {
     }
     Input::FingerUp(0);
     Frames(1);
-    controller->OnEndDrag(nullptr);
+    controller->OnEndDrag(data);
   }
 };
 
@@ -204,15 +211,15 @@ TEST_F(PanTest, StaleLastDragGivesAlmostNoInertia) {
   auto glide = [&](int stillFrames) {
     Input::FingerDown(0, {540, 960});
     Frames(1);
-    controller->OnBeginDrag(nullptr);
+    controller->OnBeginDrag(data);
     Input::FingerMove(0, {560, 960});
     Frames(1);
-    controller->OnDrag(nullptr);
+    controller->OnDrag(data);
     Frames(stillFrames);
     Input::FingerMove(0, {570, 960});
     Frames(1);
     Input::FingerUp(0);
-    controller->OnEndDrag(nullptr);
+    controller->OnEndDrag(data);
     float atLift = Position().x;
     Frames(6 * 64);
     return std::abs(Position().x - atLift);
@@ -226,14 +233,14 @@ TEST_F(PanTest, StaleLastDragGivesAlmostNoInertia) {
 TEST_F(PanTest, DragAndEndInOneInstantGetNoInertia) {
   Input::FingerDown(0, {540, 960});
   Frames(1);
-  controller->OnBeginDrag(nullptr);
+  controller->OnBeginDrag(data);
   Input::FingerMove(0, {560, 960});
   Frames(1);
-  controller->OnDrag(nullptr);
+  controller->OnDrag(data);
   Input::FingerMove(0, {600, 960});
   Frames(1);
-  controller->OnDrag(nullptr);
-  controller->OnEndDrag(nullptr);  // same instant as the last drag event
+  controller->OnDrag(data);
+  controller->OnEndDrag(data);  // same instant as the last drag event
   Vector3 atLift = Position();
   Frames(64);
   EXPECT_TRUE(Finite(Position()));
@@ -283,13 +290,13 @@ TEST_F(PanTest, ThreeFingersNeitherPanNorLeaveTheRange) {
   Input::FingerDown(1, {200, 100});
   Input::FingerDown(2, {300, 100});
   Frames(1);
-  controller->OnBeginDrag(nullptr);
+  controller->OnBeginDrag(data);
   for (int i = 0; i < 10; ++i) {
     Input::FingerMove(0, {100.0f + 20 * i, 100});
     Frames(1);
-    controller->OnDrag(nullptr);
+    controller->OnDrag(data);
   }
-  controller->OnEndDrag(nullptr);
+  controller->OnEndDrag(data);
   Input::Clear();
   Frames(64);
   EXPECT_EQ(Position(), start);
@@ -476,6 +483,101 @@ TEST(CameraMoverWithoutControllerTest, StaticsOnlyLog) {
   EXPECT_EQ(CameraMoverAndZoomer::GetCameraLookAtPos(), nullptr);
   EXPECT_EQ(world.log().Count(Engine::LogType::Error), 6u);
   world.Step(1, kStep);
+}
+
+// The controller on a full-screen transparent element of a mode-0 canvas, fed by the event
+// system's pointer driver as in a scene.
+class CameraReceiverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterWorldTaps(world.registry());
+    Engine::LayerMask::SetLayerNames(
+        {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "WorldUI"});
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 70, 0});
+    cam->transform()->SetEulerAngles({60, 0, 0});
+    camera = cam->AddComponent<Engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 50;
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    GameObject* receiver = GameObject::Create("CameraReceiver");
+    receiver->transform()->SetParent(canvas->transform(), false);
+    auto* rect = receiver->AddComponent<Engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    receiver->AddComponent<Engine::Image>()->color = Engine::Color(0, 0, 0, 0);
+    controller = receiver->AddComponent<CameraMoverAndZoomer>();
+    world.Step(1, kStep);
+  }
+  void Frames(int n) { world.Step(n, kStep); }
+  Vector3 Position() const { return camera->transform()->position(); }
+
+  Engine::TestWorld world;
+  Engine::Camera* camera = nullptr;
+  CameraMoverAndZoomer* controller = nullptr;
+};
+
+TEST_F(CameraReceiverTest, FingerDragPansAndPinchZooms) {
+  Vector3 start = Position();
+  Input::FingerDown(0, {540, 960});
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    Input::FingerMove(0, {540.0f + 20 * i, 960});
+    Frames(1);
+  }
+  Input::FingerUp(0);
+  Frames(2);
+  EXPECT_LT(Position().x, start.x);
+  EXPECT_NE(dynamic_cast<CameraMoverAndZoomer::SingleFingerDragStrategy*>(controller->currentStrategy.get()),
+            nullptr);
+  Frames(6 * 64);
+
+  Input::FingerDown(0, {440, 960});
+  Input::FingerDown(1, {640, 960});
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    Input::FingerMove(0, {440.0f - 10 * i, 960});
+    Input::FingerMove(1, {640.0f + 10 * i, 960});
+    Frames(1);
+  }
+  EXPECT_NE(dynamic_cast<CameraMoverAndZoomer::TwoFingerDragStrategy*>(controller->currentStrategy.get()),
+            nullptr);
+  EXPECT_LT(camera->orthographicSize, 42);  // spread from 200 to 400 px: half of 50, above 27
+  EXPECT_GE(camera->orthographicSize, 27);
+  Input::FingerUp(0);
+  Input::FingerUp(1);
+  Frames(40);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 42);
+}
+
+TEST_F(CameraReceiverTest, ClickIsPassedToWorldUiElements) {
+  struct Clicked final : Engine::Component, Engine::IPointerClickHandler {
+    int* count = nullptr;
+    void OnPointerClick(Engine::PointerEventData&) override { ++*count; }
+  };
+  int clicks = 0;
+  // A world-space element under the pointer, below the receiver in the hit order.
+  GameObject* canvas = GameObject::Create("WorldCanvas");
+  canvas->AddComponent<Engine::RectTransform>();
+  canvas->AddComponent<Engine::Canvas>()->sortingOrder = -1;
+  Frames(1);  // the canvas takes the screen
+  GameObject* badge = GameObject::Create("Badge");
+  badge->transform()->SetParent(canvas->transform(), false);
+  badge->SetLayer(Engine::LayerMask::NameToLayer("WorldUI"));
+  badge->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+  badge->AddComponent<Engine::Image>();
+  badge->AddComponent<Clicked>()->count = &clicks;
+  badge->transform()->SetPosition({540, 960, 0});
+  Input::FingerDown(0, {540, 960});
+  Frames(1);
+  Input::FingerUp(0);
+  Frames(2);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/event_system_extension.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -85,7 +86,7 @@ bool RayManager::ALessThanB(const Engine::Collider* a, const Engine::Collider* b
 }
 
 bool RayManager::IsPointerOverUI() const {
-  return false;  // nothing is over the interface until the event system exists
+  return EventSystemExtension::IsPointerOverUIObject(Engine::EventSystem::current());
 }
 
 void RayManager::CallBack(std::string_view colliderName, Engine::Transform* hit) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/layer_mask.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/test_world.h"
@@ -18,6 +19,10 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "world/register_world_taps.h"
 
 namespace {
@@ -340,6 +345,56 @@ TEST_F(RayManagerTest, MissingTemplateOrComponentGivesNullAndTriesAgain) {
   EXPECT_EQ(RayManager::Instance(), nullptr);
   WritePrefab(R"({"name": "RayManager", "components": [{"type": "RayManager"}]})");
   EXPECT_NE(RayManager::Instance(), nullptr);
+}
+
+// An event system and a mode-0 canvas with one 200 x 200 element centred on the screen.
+class RayManagerOverInterfaceTest : public RayManagerTest {
+ protected:
+  void SetUp() override {
+    RayManagerTest::SetUp();
+    Engine::LayerMask::SetLayerNames(
+        {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "WorldUI"});
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    world.Step(1, kStep);  // the canvas takes the screen
+    panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    panel->AddComponent<Engine::RectTransform>()->SetSizeDelta({200, 200});
+    panel->AddComponent<Engine::Image>();
+    panel->transform()->SetPosition({kCentre.x, kCentre.y, 0});
+    Box("Truck", 0);
+    Record("Truck");
+  }
+  GameObject* panel = nullptr;
+};
+
+TEST_F(RayManagerOverInterfaceTest, NoTapThroughUiOrWorldUiElements) {
+  struct Case {
+    const char* layer;
+    size_t taps;
+  };
+  const Case cases[] = {{"UI", 0}, {"WorldUI", 0}, {"Default", 1}};
+  for (const Case& c : cases) {
+    calls.clear();
+    panel->SetLayer(Engine::LayerMask::NameToLayer(c.layer));
+    Tap(kCentre, kCentre);
+    EXPECT_EQ(calls.size(), c.taps) << c.layer;
+  }
+}
+
+TEST_F(RayManagerOverInterfaceTest, TouchBegunOverTheInterfaceIsNoTapWhenItEndsOutside) {
+  panel->SetLayer(Engine::LayerMask::NameToLayer("UI"));
+  Input::FingerDown(0, kCentre);
+  world.Step(1, kStep);
+  panel->SetActive(false);  // the interface goes away under the finger
+  world.Step(1, kStep);
+  Input::FingerUp(0);
+  world.Step(2, kStep);
+  EXPECT_TRUE(calls.empty());
+  Tap(kCentre, kCentre);  // a new touch at the same index is watched again
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 }  // namespace

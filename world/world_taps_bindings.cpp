@@ -5,6 +5,8 @@
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
 #include "platform/script/script_registry.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/pointer_event_data.h"
 #include "world/camera_mover_and_zoomer.h"
 #include "world/ray_manager.h"
 #include "world/register_world_taps.h"
@@ -56,6 +58,23 @@ void RegisterCamera(Engine::ScriptRegistry& r) {
       .StaticField("expStatic", &C::expStatic)
       .Property("cam", [](C* c) { return c->cam(); })
       .Field("runCameraClamOrthographicSize", &C::runCameraClamOrthographicSize)
+      .Method(
+          "OnBeginDrag", [](C* c, Engine::PointerEventData data) { c->OnBeginDrag(data); },
+          ScriptNames{"eventData"}, Defaults(Engine::PointerEventData()))
+      .Method(
+          "OnDrag", [](C* c, Engine::PointerEventData data) { c->OnDrag(data); }, ScriptNames{"eventData"},
+          Defaults(Engine::PointerEventData()))
+      .Method(
+          "OnEndDrag", [](C* c, Engine::PointerEventData data) { c->OnEndDrag(data); },
+          ScriptNames{"eventData"}, Defaults(Engine::PointerEventData()))
+      .Method(
+          "OnPointerClick",
+          [](C* c, Engine::PointerEventData data) {
+            // The event system is not part of the copied record.
+            if (data.eventSystem == nullptr) data.eventSystem = Engine::EventSystem::current();
+            c->OnPointerClick(data);
+          },
+          ScriptNames{"eventData"}, Defaults(Engine::PointerEventData()))
       .Method(
           "Set",
           [](C* c, float speedMul, float inertiaTime, float inertiaExp) {

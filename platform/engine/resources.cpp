@@ -19,6 +19,7 @@ namespace {
 struct State {
   fs::path root;
   std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+  std::map<std::string, Resources::Loader, std::less<>> loaders;
 };
 
 State& S() {
@@ -59,7 +60,10 @@ std::shared_ptr<Asset> LoadFile(const fs::path& file, const std::string& key) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Asset> asset;
   std::string text = ReadAll(file);
-  if (file.extension() == ".prefab") {
+  if (auto loader = S().loaders.find(file.extension().string()); loader != S().loaders.end()) {
+    asset = loader->second(key, std::move(text));
+    if (!asset) throw FormatError("The asset " + key + " does not load");
+  } else if (file.extension() == ".prefab") {
     nlohmann::json json;
     try {
       json = ParseJson(text);
@@ -99,6 +103,10 @@ ObjectTemplate::ObjectTemplate(std::string path, nlohmann::json root)
 
 const std::string& ObjectTemplate::rootName() const {
   return root_["name"].get_ref<const std::string&>();
+}
+
+void Resources::RegisterLoader(std::string extension, Loader loader) {
+  S().loaders[std::move(extension)] = std::move(loader);
 }
 
 void Resources::SetRoot(fs::path gameFolder) {

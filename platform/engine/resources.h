@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -75,9 +76,15 @@ class Resources {
     }
     return out;
   }
+  // Files with this extension (".ttf") load through the factory from their path and bytes
+  // instead of as text. Libraries of other asset kinds register theirs at start; a later
+  // registration of the same extension replaces the earlier one.
+  using Loader = std::function<std::shared_ptr<Asset>(std::string path, std::string bytes)>;
+  static void RegisterLoader(std::string extension, Loader loader);
+
   // Drops the cache (files read again).
   static void UnloadUnusedAssets();
-  // Forgets the root and the cache; for tests.
+  // Forgets the root and the cache (the registered loaders stay); for tests.
   static void Reset();
 };
 

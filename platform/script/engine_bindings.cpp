@@ -22,6 +22,7 @@
 #include "platform/math/vector3.h"
 #include "platform/math/vector3_int.h"
 #include "platform/math/vector4.h"
+#include "platform/script/interface_bindings.h"
 #include "platform/script/script_registry.h"
 
 namespace Engine {
@@ -300,6 +301,7 @@ void RegisterEngineBindings(ScriptRegistry& registry) {
   RegisterValues(registry);
   RegisterSceneObjects(registry);
   RegisterFacades(registry);
+  RegisterInterfaceBindings(registry);
 }
 
 }  // namespace Engine

@@ -1,0 +1,131 @@
+#include "platform/script/interface_bindings.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/engine/transform.h"
+#include "platform/input/input.h"
+#include "platform/math/ray.h"
+#include "platform/render/camera.h"
+#include "platform/script/script_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace Engine {
+
+namespace {
+
+std::vector<Vector3> Corners(const std::array<Vector3, 4>& corners) {
+  return {corners.begin(), corners.end()};
+}
+
+void RegisterInput(ScriptRegistry& r) {
+  r.Enum<TouchPhase>("Engine.TouchPhase")
+      .Value("Began", TouchPhase::Began)
+      .Value("Moved", TouchPhase::Moved)
+      .Value("Stationary", TouchPhase::Stationary)
+      .Value("Ended", TouchPhase::Ended)
+      .Value("Canceled", TouchPhase::Canceled);
+
+  r.Record<Touch>("Engine.Touch")
+      .Field("fingerId", &Touch::fingerId)
+      .Field("position", &Touch::position)
+      .Field("deltaPosition", &Touch::deltaPosition)
+      .Field("deltaTime", &Touch::deltaTime)
+      .Field("phase", &Touch::phase)
+      .Constructor<>();
+
+  r.Class<Input>("Engine.Input")
+      .StaticProperty("touchCount", &Input::touchCount)
+      .StaticProperty("mousePosition", &Input::mousePosition)
+      .StaticProperty("touchSupported", &Input::touchSupported)
+      .StaticMethod("GetTouch", &Input::GetTouch, ScriptNames{"index"})
+      .StaticMethod("GetMouseButton", &Input::GetMouseButton, ScriptNames{"button"})
+      .StaticMethod("GetMouseButtonDown", &Input::GetMouseButtonDown, ScriptNames{"button"})
+      .StaticMethod("GetMouseButtonUp", &Input::GetMouseButtonUp, ScriptNames{"button"});
+}
+
+void RegisterCamera(ScriptRegistry& r) {
+  r.Record<Ray>("Engine.Ray")
+      .Field("origin", &Ray::origin)
+      .Field("direction", &Ray::direction)
+      .Constructor<>()
+      .Constructor<Vector3, Vector3>(ScriptNames{"origin", "direction"})
+      .Method("GetPoint", &Ray::GetPoint, ScriptNames{"distance"})
+      .Method("ToString", &Ray::ToString);
+
+  r.Class<Camera>("Engine.Camera")
+      .Base<Component>()
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Property("aspect", &Camera::aspect)
+      .Property("pixelWidth", &Camera::pixelWidth)
+      .Property("pixelHeight", &Camera::pixelHeight)
+      .StaticProperty("main", [] { return Camera::main(); })
+      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint, ScriptNames{"position"})
+      .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint, ScriptNames{"position"})
+      .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint, ScriptNames{"position"})
+      .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint, ScriptNames{"position"})
+      .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint, ScriptNames{"position"})
+      .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint, ScriptNames{"position"})
+      .Method("ScreenPointToRay", &Camera::ScreenPointToRay, ScriptNames{"pos"})
+      .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"});
+}
+
+void RegisterInterface(ScriptRegistry& r) {
+  using R = RectTransform;
+  r.Class<RectTransform>("Engine.RectTransform")
+      .Base<Component>()
+      .Property("anchorMin", &R::anchorMin, [](R* t, Vector2 v) { t->SetAnchorMin(v); })
+      .Property("anchorMax", &R::anchorMax, [](R* t, Vector2 v) { t->SetAnchorMax(v); })
+      .Property("pivot", &R::pivot, [](R* t, Vector2 v) { t->SetPivot(v); })
+      .Property("sizeDelta", &R::sizeDelta, [](R* t, Vector2 v) { t->SetSizeDelta(v); })
+      .Property("anchoredPosition", &R::anchoredPosition, [](R* t, Vector2 v) { t->SetAnchoredPosition(v); })
+      .Property("offsetMin", &R::offsetMin, [](R* t, Vector2 v) { t->SetOffsetMin(v); })
+      .Property("offsetMax", &R::offsetMax, [](R* t, Vector2 v) { t->SetOffsetMax(v); })
+      .Property("rect", &R::rect)
+      // The companion Transform's placement, so a rectangle can be moved like a transform.
+      .Property(
+          "position", [](R* t) { return t->transform()->position(); },
+          [](R* t, Vector3 v) { t->transform()->SetPosition(v); })
+      .Property(
+          "localPosition", [](R* t) { return t->transform()->localPosition(); },
+          [](R* t, Vector3 v) { t->transform()->SetLocalPosition(v); })
+      .Property(
+          "localScale", [](R* t) { return t->transform()->localScale(); },
+          [](R* t, Vector3 v) { t->transform()->SetLocalScale(v); })
+      .Property("lossyScale", [](R* t) { return t->transform()->lossyScale(); })
+      .Property("parent", [](R* t) { return t->parentRect(); })
+      .Method("GetWorldCorners", [](R* t) { return Corners(t->GetWorldCorners()); })
+      .Method("GetLocalCorners", [](R* t) { return Corners(t->GetLocalCorners()); });
+
+  auto modes = r.Enum<RenderMode>("Engine.RenderMode");
+  modes.Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
+      .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
+      .Value("WorldSpace", RenderMode::WorldSpace);
+
+  r.Class<Canvas>("Engine.Canvas")
+      .Base<Component>()
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("scaleFactor", &Canvas::scaleFactor)
+      .Property(
+          "worldCamera", [](Canvas* c) { return c->worldCamera.Get(); },
+          [](Canvas* c, Camera* camera) { c->worldCamera = camera; })
+      .Property("isRootCanvas", &Canvas::isRootCanvas)
+      .Property("rootCanvas", &Canvas::rootCanvas);
+}
+
+}  // namespace
+
+void RegisterInterfaceBindings(ScriptRegistry& registry) {
+  RegisterInput(registry);
+  RegisterCamera(registry);
+  RegisterInterface(registry);
+}
+
+}  // namespace Engine

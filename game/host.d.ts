@@ -2071,5 +2071,19 @@ declare namespace host {
       protected constructor();
       static AttachTimer(behaviour: host.Engine.Component | null, duration: number, onComplete: (() => void) | null, onUpdate?: ((arg0: number) => void) | null, isLooped?: boolean, useRealTime?: boolean): void;
     }
+    class UserCategoryManager extends host.Engine.Component {
+      protected constructor();
+      static instantiate: host.Template.UserCategoryManager | null;
+      static readonly blankUser: number;
+      static readonly iapUser: number;
+      static readonly adUser: number;
+      static readonly noAdUser: number;
+      static GetUserCategoryStr(category: number): string;
+      readonly userCategory: number;
+      readonly totalRewardVideoWatched: number;
+      HaveBeenIap(): void;
+      AddAdCount(): void;
+      OnCloseFullScreenPanel(): void;
+    }
   }
 }

@@ -134,4 +134,7 @@ require("visits");
 // ---- taps on the trucks and the camera ----
 require("taps");
 
+// ---- localised texts, CSV tables and the player's category ----
+require("content");
+
 log("bundle evaluated");

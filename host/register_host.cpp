@@ -1,5 +1,7 @@
 #include "host/register_host.h"
 
+#include "host/country_manager.h"
+#include "host/download_manager.h"
 #include "host/hot_update_check.h"
 #include "host/init_manager.h"
 #include "host/javascript_launcher.h"
@@ -18,6 +20,9 @@ void RegisterHost(Engine::ComponentRegistry& registry) {
       .Field("HotUpdate", &HotUpdateCheck::HotUpdate)
       .Field("ScriptUrl", &HotUpdateCheck::ScriptUrl);
   registry.Register<Template::RuntimeFileProcesser>("Template.RuntimeFileProcesser");
+  registry.Register<Template::DownloadManager>("Template.DownloadManager")
+      .Field("groupNames", &Template::DownloadManager::groupNames);
+  registry.Register<CountryManager>("CountryManager").Field("FlagCountrys", &CountryManager::FlagCountrys);
   registry.Register<Template::JavaScriptLauncher>("Template.JavaScriptLauncher")
       .Field("WaitForDebugger", &Template::JavaScriptLauncher::WaitForDebugger)
       .Field("DebuggerPort", &Template::JavaScriptLauncher::DebuggerPort)

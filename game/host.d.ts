@@ -1942,6 +1942,15 @@ declare namespace host {
       static GetCamera(): host.Engine.Camera | null;
       static GetCameraLookAtPos(): host.Engine.Transform | null;
     }
+    class DownloadManager extends host.Engine.Component {
+      protected constructor();
+      static readonly Instance: host.Template.DownloadManager | null;
+      static HasDownloadCompleted(group: string): boolean;
+      StartDownload(): void;
+      GetProgress(): number;
+      GetGroupProgress(groupName: string): number;
+      GetGroupDownloadSize(groupName: string): number;
+    }
     class EngineObjectExtension {
       protected constructor();
       static IsNull(target: host.Engine.Object | null): boolean;

@@ -137,4 +137,7 @@ require("taps");
 // ---- localised texts, CSV tables and the player's category ----
 require("content");
 
+// ---- download groups: progress until every group is there ----
+require("downloads");
+
 log("bundle evaluated");

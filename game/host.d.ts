@@ -1942,6 +1942,15 @@ declare namespace host {
       static GetCamera(): host.Engine.Camera | null;
       static GetCameraLookAtPos(): host.Engine.Transform | null;
     }
+    class DownloadManager extends host.Engine.Component {
+      protected constructor();
+      static readonly Instance: host.Template.DownloadManager | null;
+      static HasDownloadCompleted(group: string): boolean;
+      StartDownload(): void;
+      GetProgress(): number;
+      GetGroupProgress(groupName: string): number;
+      GetGroupDownloadSize(groupName: string): number;
+    }
     class EngineObjectExtension {
       protected constructor();
       static IsNull(target: host.Engine.Object | null): boolean;
@@ -2070,6 +2079,20 @@ declare namespace host {
     class TimerExtensions {
       protected constructor();
       static AttachTimer(behaviour: host.Engine.Component | null, duration: number, onComplete: (() => void) | null, onUpdate?: ((arg0: number) => void) | null, isLooped?: boolean, useRealTime?: boolean): void;
+    }
+    class UserCategoryManager extends host.Engine.Component {
+      protected constructor();
+      static instantiate: host.Template.UserCategoryManager | null;
+      static readonly blankUser: number;
+      static readonly iapUser: number;
+      static readonly adUser: number;
+      static readonly noAdUser: number;
+      static GetUserCategoryStr(category: number): string;
+      readonly userCategory: number;
+      readonly totalRewardVideoWatched: number;
+      HaveBeenIap(): void;
+      AddAdCount(): void;
+      OnCloseFullScreenPanel(): void;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "host/localized_text.h"
 #include "host/register_content.h"
 #include "host/text_dictionary.h"
+#include "host/user_category_manager.h"
 #include "platform/engine/errors.h"
 #include "platform/script/script_traits.h"
 #include "platform/ui/font.h"
@@ -188,9 +189,33 @@ void RegisterLocalization(Engine::ScriptRegistry& registry) {
       .Field("LocalKey", &Template::StaticLocalizedText::LocalKey);
 }
 
+void RegisterSegmentation(Engine::ScriptRegistry& registry) {
+  using Template::UserCategoryManager;
+  registry.Class<UserCategoryManager>("Template.UserCategoryManager")
+      .Base<Engine::Component>()
+      .StaticProperty(
+          "instantiate", [] { return UserCategoryManager::instantiate(); },
+          [](UserCategoryManager* manager) { UserCategoryManager::SetInstantiate(manager); })
+      .StaticProperty("blankUser", [] { return UserCategoryManager::blankUser; })
+      .StaticProperty("iapUser", [] { return UserCategoryManager::iapUser; })
+      .StaticProperty("adUser", [] { return UserCategoryManager::adUser; })
+      .StaticProperty("noAdUser", [] { return UserCategoryManager::noAdUser; })
+      .StaticMethod(
+          "GetUserCategoryStr",
+          [](int category) { return UserCategoryManager::GetUserCategoryStr(category); },
+          ScriptNames{"category"})
+      .Property("userCategory", [](UserCategoryManager* m) { return m->userCategory(); })
+      .Property("totalRewardVideoWatched",
+                [](UserCategoryManager* m) { return m->totalRewardVideoWatched(); })
+      .Method("HaveBeenIap", [](UserCategoryManager* m) { m->HaveBeenIap(); })
+      .Method("AddAdCount", [](UserCategoryManager* m) { m->AddAdCount(); })
+      .Method("OnCloseFullScreenPanel", [](UserCategoryManager* m) { m->OnCloseFullScreenPanel(); });
+}
+
 }  // namespace
 
 void RegisterContentBindings(Engine::ScriptRegistry& registry) {
+  RegisterSegmentation(registry);
   RegisterCsv(registry);
   RegisterText(registry);
   RegisterLocalization(registry);

@@ -7,9 +7,11 @@
 
 #include "host/localization_read.h"
 #include "host/register_content.h"
+#include "host/user_category_manager.h"
 #include "persistence/save_helper.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/test_world.h"
 #include "platform/script/engine_bindings.h"
@@ -104,6 +106,21 @@ TEST_F(ContentBindingsTest, ScriptsSetTheTextOfATextComponent) {
   Eval<int>("var t = host.Engine.GameObject.Find('Label').GetComponent('Engine.Text'); t.text = '你好'; 0");
   EXPECT_EQ(text->text, "你好");
   EXPECT_TRUE(Eval<bool>("t.font === null"));
+}
+
+TEST_F(ContentBindingsTest, ScriptsReportVideosAndReadTheCategory) {
+  RegisterContent(world.registry());
+  Engine::PlayerPrefs::DeleteAll();
+  Engine::GameObject* object = Engine::GameObject::Create("Users");
+  object->AddComponent<Template::UserCategoryManager>();
+  EXPECT_EQ(Eval<std::string>("var U = host.Template.UserCategoryManager; var m = U.instantiate;"
+                              "m.AddAdCount(); m.AddAdCount(); m.HaveBeenIap();"
+                              "[U.blankUser, U.iapUser, U.adUser, U.noAdUser, m.totalRewardVideoWatched,"
+                              " U.GetUserCategoryStr(m.userCategory), U.GetUserCategoryStr(9)].join(',')"),
+            "0,1,2,3,2,Iap,Unknown");
+  Eval<int>("m.OnCloseFullScreenPanel(); U.instantiate = null; 0");
+  EXPECT_TRUE(Eval<bool>("U.instantiate === null"));
+  Engine::PlayerPrefs::DeleteAll();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "host/localization_manager.h"
 #include "host/localized_text.h"
+#include "host/save_file_processer.h"
+#include "host/user_category_manager.h"
 #include "platform/ui/text_component.h"
 
 void RegisterContent(Engine::ComponentRegistry& registry) {
@@ -19,4 +21,22 @@ void RegisterContent(Engine::ComponentRegistry& registry) {
   }
   registry.Register<LanguageSettingInEditor>("LanguageSettingInEditor")
       .EnumField("language", &LanguageSettingInEditor::language, languages);
+  registry.Register<SaveFileProcesser>("SaveFileProcesser")
+      .Field("uploadUrl", &SaveFileProcesser::uploadUrl)
+      .Field("uploadReport", &SaveFileProcesser::uploadReport)
+      .Field("downloadUrl", &SaveFileProcesser::downloadUrl)
+      .Field("recordUrl", &SaveFileProcesser::recordUrl)
+      .Field("maxTimeOffset", &SaveFileProcesser::maxTimeOffset)
+      .Field("IsEditorOpen", &SaveFileProcesser::IsEditorOpen)
+      .Field("isDebug", &SaveFileProcesser::isDebug);
+  using Template::UserCategoryManager;
+  registry.Register<UserCategoryManager>("Template.UserCategoryManager")
+      .Field("firstCategoryTime", &UserCategoryManager::firstCategoryTime)
+      .Field("firstCategoryCheckInterval", &UserCategoryManager::firstCategoryCheckInterval)
+      .Field("sesionExpire", &UserCategoryManager::sesionExpire)
+      .Field("day1CategoryAdUserThreshold", &UserCategoryManager::day1CategoryAdUserThreshold)
+      .Field("day2CategoryAdUserThreshold", &UserCategoryManager::day2CategoryAdUserThreshold)
+      .Field("longTimeCategoryAdUserThreshold", &UserCategoryManager::longTimeCategoryAdUserThreshold)
+      .Field("showInterstitialInterval", &UserCategoryManager::showInterstitialInterval)
+      .Field("showInterstitialCountInterval", &UserCategoryManager::showInterstitialCountInterval);
 }

@@ -30,6 +30,13 @@ set(_duk_overrides "${_duk_marker}
 #define DUK_USE_INTERRUPT_COUNTER
 #define DUK_USE_FASTINT
 ")
+if(ROADNEST_FUZZ)
+  # Fuzz builds only: an instruction budget per engine (ScriptEngineOptions::instructionBudget),
+  # so that an endless script loop ends in a RangeError instead of hanging the fuzzer.
+  string(APPEND _duk_overrides "int roadnest_script_budget_spent(void* udata);
+#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) roadnest_script_budget_spent(udata)
+")
+endif()
 string(REPLACE "${_duk_marker}" "${_duk_overrides}" _duk_config "${_duk_config}")
 file(WRITE ${_duk_out}/duk_config.h.new "${_duk_config}")
 configure_file(${_duk_out}/duk_config.h.new ${_duk_out}/duk_config.h COPYONLY)
@@ -38,4 +45,7 @@ add_library(roadnest_duktape STATIC ${_duk_out}/duktape.c)
 set_source_files_properties(${_duk_out}/duktape.c PROPERTIES LANGUAGE CXX COMPILE_OPTIONS "-w")
 target_include_directories(roadnest_duktape BEFORE PUBLIC ${_duk_out})
 target_link_libraries(roadnest_duktape PUBLIC m)
+if(ROADNEST_FUZZ)
+  target_compile_definitions(roadnest_duktape PUBLIC ROADNEST_SCRIPT_BUDGET)
+endif()
 set_target_properties(roadnest_duktape PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -377,7 +377,9 @@ declare namespace host {
       readonly transform: host.Engine.Transform;
       enabled: boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
@@ -391,6 +393,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
@@ -415,6 +418,7 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -423,13 +427,16 @@ declare namespace host {
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
+      GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
       GetComponent(typeName: "Server"): host.Engine.Component | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
+      GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       GetComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
       GetComponent(typeName: "Template.JavaScriptLauncher"): host.Template.JavaScriptLauncher | null;
       GetComponent(typeName: "Template.LocalFont"): host.Template.LocalFont | null;
       GetComponent(typeName: "Template.LocalizationManager"): host.Template.LocalizationManager | null;
       GetComponent(typeName: "Template.LocalizedText"): host.Template.LocalizedText | null;
+      GetComponent(typeName: "Template.RuntimeFileProcesser"): host.Engine.Component | null;
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
@@ -469,7 +476,9 @@ declare namespace host {
       SetActive(value: boolean): void;
       CompareTag(tag: string): boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
@@ -483,6 +492,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
@@ -507,6 +517,7 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -515,20 +526,25 @@ declare namespace host {
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
+      GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
       GetComponent(typeName: "Server"): host.Engine.Component | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
+      GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       GetComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
       GetComponent(typeName: "Template.JavaScriptLauncher"): host.Template.JavaScriptLauncher | null;
       GetComponent(typeName: "Template.LocalFont"): host.Template.LocalFont | null;
       GetComponent(typeName: "Template.LocalizationManager"): host.Template.LocalizationManager | null;
       GetComponent(typeName: "Template.LocalizedText"): host.Template.LocalizedText | null;
+      GetComponent(typeName: "Template.RuntimeFileProcesser"): host.Engine.Component | null;
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      AddComponent(typeName: "CountryManager"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
@@ -542,6 +558,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       AddComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       AddComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
@@ -566,6 +583,7 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       AddComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      AddComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -574,13 +592,16 @@ declare namespace host {
       AddComponent(typeName: "RayManager"): host.RayManager | null;
       AddComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
+      AddComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
       AddComponent(typeName: "Server"): host.Engine.Component | null;
       AddComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
+      AddComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       AddComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
       AddComponent(typeName: "Template.JavaScriptLauncher"): host.Template.JavaScriptLauncher | null;
       AddComponent(typeName: "Template.LocalFont"): host.Template.LocalFont | null;
       AddComponent(typeName: "Template.LocalizationManager"): host.Template.LocalizationManager | null;
       AddComponent(typeName: "Template.LocalizedText"): host.Template.LocalizedText | null;
+      AddComponent(typeName: "Template.RuntimeFileProcesser"): host.Engine.Component | null;
       AddComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       AddComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       AddComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
@@ -2884,6 +2905,19 @@ declare namespace host {
       GetCamera(): host.Engine.Camera | null;
       GetCameraLookAtPos(): host.Engine.Transform | null;
     };
+    interface DownloadManager extends host.Engine.Component {
+      StartDownload(): void;
+      GetProgress(): number;
+      GetGroupProgress(groupName: string): number;
+      GetGroupDownloadSize(groupName: string): number;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function DownloadManager(hostOnly: never): never;
+    namespace DownloadManager {
+      const prototype: host.Template.DownloadManager;
+      const Instance: host.Template.DownloadManager | null;
+      function HasDownloadCompleted(group: string): boolean;
+    }
     interface EngineObjectExtension {
     }
     /** Reached for its statics and for instanceof; not called or extended. */

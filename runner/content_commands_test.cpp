@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +69,22 @@ TEST_F(ContentCommands, Csv2JsonNamesTheOutputAfterTheSheet) {
   EXPECT_NE(err.str().find("two"), std::string::npos);
   EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
   EXPECT_EQ(RunnerMain({"csv2json", game.string()}, out, err), 2);
+}
+
+// The sample's tables under Resources/ are its committed JSON, enciphered under its key.
+TEST(SampleContent, TheLocalisationTablesAreTheEncipheredJson) {
+  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
+  const fs::path sample = (dir ? fs::path(dir) : fs::current_path()) / "game";
+  Engine::Application::LoadGameFolder(sample);
+  for (const char* code : {"EN", "CN"}) {
+    EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(
+                  ReadAll(sample / "Resources/Localization" / (std::string(code) + ".txt")),
+                  Template::SaveHelper::M_KEY()),
+              ReadAll(sample / "Localization" / (std::string(code) + ".json")))
+        << code << ": run roadnest encipher game game/Localization/" << code
+        << ".json game/Resources/Localization/" << code << ".txt";
+  }
+  Engine::Application::Reset();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
@@ -23,12 +24,13 @@
 #include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
-#include "platform/ui/register_ui.h"
 #include "platform/text/date_time.h"
+#include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
@@ -118,6 +120,8 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformCamera(registry);
   Engine::RegisterPlatformUi(registry);
   Engine::RegisterPlatformWaypoints(registry);
+  Engine::RegisterPlatformAudio(registry);
+  Engine::RegisterPlatformParticles(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. As root it runs apt-get;
 # otherwise it prints the exact command and fails, so nothing is half set up.
+# `scripts/setup.sh fuzz` also installs clang with libFuzzer for the fuzz preset.
 set -euo pipefail
+mode="${1:-}"
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +11,9 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libplist-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev locales node-typescript
 )
+if [ "$mode" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,6 +27,8 @@ class PlaceholderManager final : public BaseManager<PlaceholderManager> {
   void Place(std::string_view area, int serial, std::string_view key, Engine::GameObject* go);
   // Releases the spot when go holds it (logged otherwise).
   void Remove(std::string_view area, int serial, std::string_view key, Engine::GameObject* go);
+  // The manager's own Remove (withdraws the current instance) stays callable beside it.
+  using BaseManager<PlaceholderManager>::Remove;
   // The holder; a destroyed holder comes back as its stale handle, which tests as absent.
   Engine::Ref<Engine::GameObject> Get(std::string_view area, int serial, std::string_view key) const;
   // Entries of the area's list, stale ones included; 0 for an area never used.

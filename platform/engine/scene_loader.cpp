@@ -334,8 +334,11 @@ GameObject* CloneTree(const GameObject* original) {
   std::vector<std::pair<const Component*, Component*>> pairs;
   GameObject* root = CopyTree(original, nullptr, map, pairs);
   root->SetName(original->name() + "(Clone)");
-  for (auto& [source, copy] : pairs) {
-    Guarded(copy, "CloneFrom", [&] { copy->CloneFrom(*source, map); });
+  for (const auto& [source, copy] : pairs) {
+    // Named copies: clang 14 cannot capture structured bindings in a lambda.
+    const Component* from = source;
+    Component* to = copy;
+    Guarded(to, "CloneFrom", [&] { to->CloneFrom(*from, map); });
   }
   return root;
 }

@@ -292,6 +292,21 @@ void HttpClient::Reset() {
   c.transport.reset();
 }
 
+std::optional<std::string> HttpClient::UrlScheme(const std::string& url) {
+  CURLU* handle = curl_url();
+  if (!handle) return std::nullopt;
+  std::optional<std::string> scheme;
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* part = nullptr;
+    if (curl_url_get(handle, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+      scheme = part;
+      curl_free(part);
+    }
+  }
+  curl_url_cleanup(handle);
+  return scheme;
+}
+
 std::string HttpClient::ReasonPhrase(int status) {
   static const std::map<int, const char*> phrases = {
       {200, "OK"},

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,8 @@ enum class HttpOutcome {
   ConnectionTimedOut,
   // The time-out passed after the connection stood.
   TimedOut,
+  // Ended by the client before an answer (only a scripted transport reports it).
+  Aborted,
 };
 
 struct HttpTransferResult {
@@ -103,6 +106,9 @@ class HttpClient {
   static void SetTransport(std::shared_ptr<ScriptedTransport> transport);
   // Aborts every transfer and forgets the transport; for tests and the runner.
   static void Reset();
+
+  // The lower-case scheme of an absolute URL ("https"); none for a text that is no URL.
+  static std::optional<std::string> UrlScheme(const std::string& url);
 
   // The standard reason phrase of a status ("Not Found"); empty for an unknown one.
   static std::string ReasonPhrase(int status);

@@ -129,6 +129,11 @@ struct Core {
   const ScriptRegistry* registry = nullptr;
   bool destroying = false;
   std::weak_ptr<Core> self;
+#if defined(ROADNEST_SCRIPT_BUDGET)
+  // Interrupt checks left before the budget is spent (one check per interrupt interval of
+  // instructions); negative for no budget.
+  int64_t budgetChecksLeft = -1;
+#endif
   // Generic delegate shapes that RegisterClasses declared, in order.
   std::vector<std::pair<std::type_index, std::string>> shapes;
   bool IsShapeDeclared(const std::type_info& sig) const;

@@ -15,6 +15,23 @@
 #include "platform/script/script_registry.h"
 #include "platform/script/script_text.h"
 
+#if defined(ROADNEST_SCRIPT_BUDGET)
+namespace {
+// Bytecode instructions between two of Duktape's interrupts, each of which asks the check below.
+constexpr uint64_t kInstructionsPerCheck = 256 * 1024;
+}  // namespace
+
+// Duktape's execution-timeout check (fuzz builds). Once spent, it must keep answering true
+// until the error has left every catch point; the engine stays spent.
+int roadnest_script_budget_spent(void* udata) {
+  auto* core = static_cast<Engine::ScriptDetail::Core*>(udata);
+  if (core == nullptr || core->budgetChecksLeft < 0) return 0;
+  if (core->budgetChecksLeft == 0) return 1;
+  --core->budgetChecksLeft;
+  return 0;
+}
+#endif
+
 namespace Engine {
 namespace {
 
@@ -296,6 +313,11 @@ ScriptEngine::ScriptEngine(std::shared_ptr<ScriptLoader> loader, ScriptEngineOpt
   core_->engine = this;
   registry_ = options.registry ? options.registry : &ScriptRegistry::Global();
   core_->registry = registry_;
+#if defined(ROADNEST_SCRIPT_BUDGET)
+  if (options.instructionBudget > 0) {
+    core_->budgetChecksLeft = static_cast<int64_t>(options.instructionBudget / kInstructionsPerCheck) + 1;
+  }
+#endif
   duk_context* ctx = duk_create_heap(nullptr, nullptr, nullptr, core_.get(), FatalHandler);
   if (ctx == nullptr) throw InvalidOperationError("cannot create a script heap");
   core_->ctx = ctx;

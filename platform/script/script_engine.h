@@ -4,6 +4,7 @@
 // Used by the boot component, the launcher and the runner; main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ struct ScriptEngineOptions {
   std::function<double()> realtime;
   // Bindings to install under `host`; default ScriptRegistry::Global().
   const ScriptRegistry* registry = nullptr;
+#if defined(ROADNEST_SCRIPT_BUDGET)
+  // Fuzz builds only: bytecode instructions the engine may run in its life (0: no limit).
+  // Past them every further instruction raises a RangeError, so an endless loop ends.
+  uint64_t instructionBudget = 0;
+#endif
 };
 
 class ScriptEngine {

@@ -1,0 +1,11 @@
+var E = host.Engine;
+var g = new E.GameObject("Fuzz");
+var t = g.transform;
+t.position = new E.Vector3(1, 2, 3);
+t.localScale = E.Vector3.one;
+var child = new E.GameObject("Child");
+child.transform.SetParent(t, false);
+E.Debug.Log(t.Find("Child").gameObject.name + " " + t.childCount + " " + t.GetChild(0).name);
+g.SetActive(false);
+E.GameObject.Destroy(child, 0);
+exports.value = E.Vector3.Distance(t.position, E.Vector3.zero);

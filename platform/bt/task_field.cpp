@@ -167,6 +167,21 @@ void TaskFieldTable::BindAll(void* object, const nlohmann::json& fields, BindCon
   }
 }
 
+void TaskFieldTable::BindEach(void* object, const nlohmann::json& fields, BindContext& context,
+                              std::vector<FieldBindError>& faults) const {
+  if (!fields.is_object()) {
+    faults.emplace_back("fields", "expected an object, got " + Shown(fields));
+    return;
+  }
+  for (const auto& [name, value] : fields.items()) {
+    try {
+      BindAll(object, nlohmann::json::object({{name, value}}), context);
+    } catch (const FieldBindError& e) {
+      faults.push_back(e);
+    }
+  }
+}
+
 void TaskFieldValue<std::shared_ptr<ObjectTemplate>>::Bind(std::shared_ptr<ObjectTemplate>& slot,
                                                            const nlohmann::json& value, BindContext&) {
   if (value.is_null()) {

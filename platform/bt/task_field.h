@@ -130,6 +130,9 @@ class TaskFieldTable {
   // Binds every member of the JSON object into object; FieldBindError names the field, and an
   // unknown name is an error too.
   void BindAll(void* object, const nlohmann::json& fields, BindContext& context) const;
+  // As BindAll, but goes on past a field that does not bind and adds each such fault.
+  void BindEach(void* object, const nlohmann::json& fields, BindContext& context,
+                std::vector<FieldBindError>& faults) const;
 
  private:
   std::vector<TaskField> fields_;

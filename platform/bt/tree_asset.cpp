@@ -58,53 +58,73 @@ class TreeAssetParser {
     if (!json.is_object()) Fail("(file)", "expected an object, got " + Shown(json));
     if (!JsonDepthWithin(json)) Fail("(file)", JsonDepthReason());
     for (const auto& [key, value] : json.items()) {
-      if (key != "name" && key != "variables" && key != "root") Fail(key, "unknown member");
+      if (key != "name" && key != "variables" && key != "root") Note(key, "unknown member");
     }
+    asset_->name_ = LastPart(asset_->path_);
     if (json.contains("name")) {
       const auto& name = json["name"];
       if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-        Fail("name", "expected a non-empty text, got " + Shown(name));
+        Note("name", "expected a non-empty text, got " + Shown(name));
+      } else {
+        asset_->name_ = name.get<std::string>();
       }
-      asset_->name_ = name.get<std::string>();
-    } else {
-      asset_->name_ = LastPart(asset_->path_);
     }
     if (json.contains("variables")) ParseVariables(json["variables"]);
-    if (!json.contains("root")) Fail("root", "missing");
-    ParseNode(json["root"], "root", -1, 0);
+    for (const auto& variable : asset_->variables_) values_.push_back(variable.initial);
+    if (!json.contains("root")) {
+      Note("root", "missing");
+    } else {
+      ParseNode(json["root"], "root", -1, 0);
+    }
+    // Each fault is reported, in document order; an asset with any is left out whole.
+    if (!faults_.empty()) throw TreeAssetError(asset_->path_, std::move(faults_));
     LinkAndLayout();
-    CheckFields();
     return std::shared_ptr<const TreeAsset>(asset_.release());
   }
 
  private:
+  // A fault that ends the reading at once (with the faults found before it).
   [[noreturn]] void Fail(const std::string& field, const std::string& reason) {
-    throw TreeAssetError(asset_->path_, field, reason);
+    Note(field, reason);
+    throw TreeAssetError(asset_->path_, std::move(faults_));
   }
+  void Note(const std::string& field, const std::string& reason) { faults_.push_back({field, reason}); }
 
   void ParseVariables(const nlohmann::json& variables) {
-    if (!variables.is_object()) Fail("variables", "expected an object, got " + Shown(variables));
+    if (!variables.is_object()) {
+      Note("variables", "expected an object, got " + Shown(variables));
+      return;
+    }
     for (const auto& [name, declaration] : variables.items()) {
       std::string at = "variables." + name;
-      if (name.empty()) Fail("variables", "a variable needs a name");
-      if (!declaration.is_object())
-        Fail(at, "expected {\"kind\": ..., \"value\": ...}, got " + Shown(declaration));
-      for (const auto& [key, value] : declaration.items()) {
-        if (key != "kind" && key != "value") Fail(at + "." + key, "unknown member");
+      if (name.empty()) {
+        Note("variables", "a variable needs a name");
+        continue;
       }
-      if (!declaration.contains("kind") || !declaration["kind"].is_string()) Fail(at + ".kind", "missing");
+      if (!declaration.is_object()) {
+        Note(at, "expected {\"kind\": ..., \"value\": ...}, got " + Shown(declaration));
+        continue;
+      }
+      for (const auto& [key, value] : declaration.items()) {
+        if (key != "kind" && key != "value") Note(at + "." + key, "unknown member");
+      }
+      if (!declaration.contains("kind") || !declaration["kind"].is_string()) {
+        Note(at + ".kind", "missing");
+        continue;
+      }
       TreeVariable variable;
       variable.name = name;
       if (!VariableKindFromName(declaration["kind"].get<std::string>(), variable.kind)) {
-        Fail(at + ".kind", "unknown kind " + Shown(declaration["kind"]) +
+        Note(at + ".kind", "unknown kind " + Shown(declaration["kind"]) +
                                " (object, text, int, float, bool, vector3, color, rotation, intArray)");
+        continue;
       }
       variable.initial = DefaultVariableValue(variable.kind);
       if (declaration.contains("value")) {
         try {
           variable.initial = VariableValueFromJson(variable.kind, declaration["value"]);
         } catch (const FormatError& e) {
-          Fail(at + ".value", e.what());
+          Note(at + ".value", e.what());
         }
       }
       asset_->variables_.push_back(std::move(variable));
@@ -113,49 +133,83 @@ class TreeAssetParser {
 
   int32_t ParseNode(const nlohmann::json& json, const std::string& at, int32_t parent, int depth) {
     if (depth > kMaxDepth) Fail(at, "the tree is nested deeper than " + std::to_string(kMaxDepth));
-    if (!json.is_object()) Fail(at, "expected a task object, got " + Shown(json));
+    if (!json.is_object()) {
+      Note(at, "expected a task object, got " + Shown(json));
+      return -1;
+    }
     for (const auto& [key, value] : json.items()) {
       if (key != "task" && key != "comment" && key != "fields" && key != "children")
-        Fail(at + "." + key, "unknown member");
+        Note(at + "." + key, "unknown member");
     }
-    if (!json.contains("task") || !json["task"].is_string()) Fail(at + ".task", "missing");
     TreeNode node;
-    node.typeName = json["task"].get<std::string>();
     node.parent = parent;
-    if (node.typeName == "Sequence") {
-      node.kind = TreeNodeKind::Sequence;
-    } else if (node.typeName == "Selector") {
-      node.kind = TreeNodeKind::Selector;
+    bool known = false;
+    if (!json.contains("task") || !json["task"].is_string()) {
+      Note(at + ".task", "missing");
     } else {
-      node.type = registry_.Find(node.typeName);
-      if (!node.type) Fail(at + ".task", "unknown task " + Shown(json["task"]));
+      node.typeName = json["task"].get<std::string>();
+      known = true;
+      if (node.typeName == "Sequence") {
+        node.kind = TreeNodeKind::Sequence;
+      } else if (node.typeName == "Selector") {
+        node.kind = TreeNodeKind::Selector;
+      } else {
+        node.type = registry_.Find(node.typeName);
+        if (!node.type) {
+          Note(at + ".task", "unknown task " + Shown(json["task"]));
+          known = false;
+        }
+      }
     }
     if (json.contains("comment")) {
-      if (!json["comment"].is_string())
-        Fail(at + ".comment", "expected a text, got " + Shown(json["comment"]));
-      node.comment = json["comment"].get<std::string>();
-    }
-    if (json.contains("fields")) {
-      const auto& fields = json["fields"];
-      if (!fields.is_object()) Fail(at + ".fields", "expected an object, got " + Shown(fields));
-      if (node.kind != TreeNodeKind::Task && !fields.empty()) {
-        Fail(at + ".fields." + fields.begin().key(), "unknown field (composites have none)");
+      if (!json["comment"].is_string()) {
+        Note(at + ".comment", "expected a text, got " + Shown(json["comment"]));
+      } else {
+        node.comment = json["comment"].get<std::string>();
       }
-      node.fields = fields;
     }
     bool composite = node.kind != TreeNodeKind::Task;
+    if (json.contains("fields")) {
+      const auto& fields = json["fields"];
+      if (!fields.is_object()) {
+        Note(at + ".fields", "expected an object, got " + Shown(fields));
+      } else if (composite && !fields.empty()) {
+        Note(at + ".fields." + fields.begin().key(), "unknown field (composites have none)");
+      } else {
+        node.fields = fields;
+      }
+    }
+    // A task whose type is known binds its fields once here, so that trees built later
+    // cannot fail, and so that its faults come in document order.
+    if (node.type) CheckFields(*node.type, node.fields, at);
     int32_t index = static_cast<int32_t>(asset_->nodes_.size());
     asset_->nodes_.push_back(std::move(node));
-    paths_.push_back(at);
     if (json.contains("children")) {
       const auto& children = json["children"];
-      if (!composite) Fail(at + ".children", "a task has no children (only Sequence and Selector)");
-      if (!children.is_array()) Fail(at + ".children", "expected an array, got " + Shown(children));
-      for (size_t i = 0; i < children.size(); ++i) {
-        ParseNode(children[i], at + ".children[" + std::to_string(i) + "]", index, depth + 1);
+      if (!composite && known) {
+        Note(at + ".children", "a task has no children (only Sequence and Selector)");
+      } else if (!children.is_array()) {
+        Note(at + ".children", "expected an array, got " + Shown(children));
+      } else {
+        for (size_t i = 0; i < children.size(); ++i) {
+          ParseNode(children[i], at + ".children[" + std::to_string(i) + "]", index, depth + 1);
+        }
       }
     }
     return index;
+  }
+
+  void CheckFields(const TaskType& type, const nlohmann::json& fields, const std::string& at) {
+    BindContext context(asset_->variables_, values_);
+    ScratchTask scratch(type);
+    std::vector<FieldBindError> faults;
+    try {
+      type.fields.BindEach(scratch.memory, fields.is_null() ? nlohmann::json::object() : fields, context,
+                           faults);
+    } catch (const std::exception& e) {
+      Note(at + ".fields", e.what());
+    }
+    for (const FieldBindError& e : faults) Note(at + ".fields." + e.path(), e.reason());
   }
 
   void LinkAndLayout() {
@@ -188,28 +242,10 @@ class TreeAssetParser {
     asset_->taskAlign_ = align;
   }
 
-  // Binds every task's fields once into scratch tasks, so that trees built later cannot fail.
-  void CheckFields() {
-    std::vector<VariableValue> values;
-    for (const auto& variable : asset_->variables_) values.push_back(variable.initial);
-    BindContext context(asset_->variables_, values);
-    for (size_t i = 0; i < asset_->nodes_.size(); ++i) {
-      const TreeNode& node = asset_->nodes_[i];
-      if (!node.type) continue;
-      ScratchTask scratch(*node.type);
-      try {
-        node.type->fields.BindAll(scratch.memory, node.fields, context);
-      } catch (const FieldBindError& e) {
-        Fail(paths_[i] + ".fields." + e.path(), e.reason());
-      } catch (const std::exception& e) {
-        Fail(paths_[i] + ".fields", e.what());
-      }
-    }
-  }
-
   std::unique_ptr<TreeAsset> asset_;
   const TaskRegistry& registry_;
-  std::vector<std::string> paths_;
+  std::vector<VariableValue> values_;
+  std::vector<TreeAssetFault> faults_;
 };
 
 std::shared_ptr<const TreeAsset> TreeAsset::Parse(const nlohmann::json& json, std::string path,
@@ -253,7 +289,9 @@ std::vector<std::shared_ptr<const TreeAsset>> TreeAsset::LoadAll(std::string_vie
     try {
       out.push_back(FromText(file->text(), file->path(), registry));
     } catch (const TreeAssetError& e) {
-      Log::Error("Tree asset skipped, file " + e.file() + ", field " + e.field() + ": " + e.reason());
+      for (const TreeAssetFault& f : e.faults()) {
+        Log::Error("Tree asset skipped, file " + e.file() + ", field " + f.field + ": " + f.reason);
+      }
     } catch (const std::exception& e) {
       Log::Error("Tree asset skipped, file " + file->path() + ": " + e.what());
     }

@@ -21,21 +21,31 @@ class TaskRegistry;
 
 // An asset that does not check: file is its resource path, field the JSON path of the
 // offending value ("root.children[1].fields.MoveSpeed").
+struct TreeAssetFault {
+  std::string field;
+  std::string reason;
+};
+
+// Every fault of one asset, in document order; field() and reason() are the first one's.
 class TreeAssetError : public FormatError {
  public:
   TreeAssetError(std::string file, std::string field, std::string reason)
-      : FormatError(file + ": " + field + ": " + reason),
-        file_(std::move(file)),
-        field_(std::move(field)),
-        reason_(std::move(reason)) {}
+      : TreeAssetError(std::move(file), std::vector<TreeAssetFault>{{std::move(field), std::move(reason)}}) {}
+  TreeAssetError(std::string file, std::vector<TreeAssetFault> faults)
+      : FormatError(Describe(file, faults)), file_(std::move(file)), faults_(std::move(faults)) {}
   const std::string& file() const { return file_; }
-  const std::string& field() const { return field_; }
-  const std::string& reason() const { return reason_; }
+  const std::string& field() const { return faults_.front().field; }
+  const std::string& reason() const { return faults_.front().reason; }
+  const std::vector<TreeAssetFault>& faults() const { return faults_; }
 
  private:
+  static std::string Describe(const std::string& file, const std::vector<TreeAssetFault>& faults) {
+    std::string text = file;
+    for (const auto& f : faults) text += (&f == &faults.front() ? ": " : "; ") + f.field + ": " + f.reason;
+    return text;
+  }
   std::string file_;
-  std::string field_;
-  std::string reason_;
+  std::vector<TreeAssetFault> faults_;
 };
 
 enum class TreeNodeKind : uint8_t { Task, Sequence, Selector };

@@ -70,6 +70,32 @@ TEST_F(TreeAssetTest, MissingNameTakesTheFileName) {
   EXPECT_EQ(assets[0]->name(), "Truck");
 }
 
+TEST_F(TreeAssetTest, EveryFaultOfAnAssetIsLoggedInDocumentOrder) {
+  WriteResource("BTData/Faults.json", R"({"nam": "Typo", "variables": {"V": {"kind": "vector4"}},
+      "root": {"task": "Sequence", "children": [
+        {"task": "Test.AllFields", "fields": {"Speeed": 1, "Count": 1.5}},
+        {"task": "Test.Nope", "fields": {"Anything": 1}},
+        {"comment": 5},
+        {"task": "Test.AllFields", "fields": {"Speed": {"var": "V"}}}]}})");
+  WriteResource("BTData/Good.json", R"({"root": {"task": "Test.Probe"}})");
+  auto assets = TreeAsset::LoadAll("BTData");
+  ASSERT_EQ(assets.size(), 1u) << "the faulty asset is left out whole, the good one loads";
+  const std::string prefix = "Tree asset skipped, file BTData/Faults, field ";
+  const std::vector<std::string> expected = {
+      prefix + "nam: unknown member",
+      prefix +
+          "variables.V.kind: unknown kind \"vector4\" (object, text, int, float, bool, vector3, color, "
+          "rotation, intArray)",
+      prefix + "root.children[0].fields.Count: expected an integer, got 1.5",
+      prefix + "root.children[0].fields.Speeed: unknown field",
+      prefix + "root.children[1].task: unknown task \"Test.Nope\"",
+      prefix + "root.children[2].task: missing",
+      prefix + "root.children[2].comment: expected a text, got 5",
+      prefix + "root.children[3].fields.Speed: undeclared variable \"V\"",
+  };
+  EXPECT_EQ(world_.log().Texts(LogType::Error), expected);
+}
+
 TEST_F(TreeAssetTest, BadAssetsAreLoggedWithFileAndFieldAndLeftOutWhole) {
   struct Case {
     std::string text;

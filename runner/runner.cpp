@@ -31,6 +31,7 @@
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
@@ -130,6 +131,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterHost(registry);
   RegisterContent(registry);
+  RegisterPresentation(registry);
   // Later libraries register here.
 }
 

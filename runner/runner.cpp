@@ -8,6 +8,7 @@
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
@@ -22,6 +23,7 @@
 #include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
@@ -29,6 +31,7 @@
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
@@ -117,6 +120,8 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformCamera(registry);
   Engine::RegisterPlatformUi(registry);
   Engine::RegisterPlatformWaypoints(registry);
+  Engine::RegisterPlatformAudio(registry);
+  Engine::RegisterPlatformParticles(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
@@ -126,6 +131,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterHost(registry);
   RegisterContent(registry);
+  RegisterPresentation(registry);
   // Later libraries register here.
 }
 

@@ -1,0 +1,7 @@
+#include "presentation/register_presentation.h"
+
+#include "presentation/ui_controller.h"
+
+void RegisterPresentation(Engine::ComponentRegistry& registry) {
+  RegisterUIController(registry);
+}

@@ -4,4 +4,5 @@
 
 void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterUIController(registry);
+  RegisterSmallComponents(registry);
 }

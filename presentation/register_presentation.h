@@ -5,3 +5,6 @@
 #include "platform/engine/component_registry.h"
 
 void RegisterPresentation(Engine::ComponentRegistry& registry);
+// Part of RegisterPresentation: the quality switch, the zoom-dependent volume, the interface
+// camera binder and the tall-screen adapter.
+void RegisterSmallComponents(Engine::ComponentRegistry& registry);

@@ -31,6 +31,7 @@
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
@@ -146,6 +147,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
+  RegisterPresentationBindings(registry);
 }
 
 int Run(const RunOptions& options) {

@@ -180,6 +180,12 @@ declare namespace host {
     static GetNearestNonAlloc(center: host.Engine.Vector3, radius: number, colliders: any, layerMask: number): host.Engine.Transform | null;
   }
   namespace Engine {
+    class AnimationCurve {
+      constructor();
+      keys: Array<host.Engine.Keyframe>;
+      Evaluate(time: number): number;
+      readonly length: number;
+    }
     class Application {
       protected constructor();
       static Quit(exitCode?: number): void;
@@ -314,6 +320,15 @@ declare namespace host {
       static GetMouseButton(button: number): boolean;
       static GetMouseButtonDown(button: number): boolean;
       static GetMouseButtonUp(button: number): boolean;
+    }
+    class Keyframe {
+      constructor();
+      constructor(time: number, value: number);
+      constructor(time: number, value: number, inTangent: number, outTangent: number);
+      time: number;
+      value: number;
+      inTangent: number;
+      outTangent: number;
     }
     class Object {
       protected constructor();
@@ -1034,6 +1049,12 @@ declare namespace host {
       OnPause(): void;
       OnResume(): void;
     }
+    class Audio3DSource extends host.Engine.Component {
+      protected constructor();
+      高度关系图: host.Engine.AnimationCurve;
+      static StopAudio: boolean;
+      SetCurrVolume(): void;
+    }
     class BoolObservableProperty {
       constructor(value?: boolean, name?: string, global?: boolean);
       readonly Name: string;
@@ -1552,6 +1573,10 @@ declare namespace host {
       static GetDateTime(key: string, defaultValue?: string, encrypt?: boolean): string;
       static SetTimeSpan(key: string, value: string): void;
       static GetTimeSpan(key: string, defaultValue?: string, encrypt?: boolean): string;
+    }
+    class QualityUtil extends host.Engine.Component {
+      protected constructor();
+      static resolutionScalingFixedDPIFactor: number;
     }
     class QuaternionObservableProperty {
       constructor(value?: host.Engine.Quaternion, name?: string, global?: boolean);

@@ -5,9 +5,11 @@
 
 #include "core/core_bindings.h"
 #include "core/register_core.h"
+#include "host/download_manager.h"
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
+#include "platform/assets/addressables.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -170,6 +172,10 @@ int Run(const RunOptions& options) {
   ScriptRegistry::Global().Clear();
   RegisterAllBindings(ScriptRegistry::Global());
   ResetSdkStandIns();
+  // A run is the life of a process: the asset catalogue and the completed download groups of
+  // an earlier run in this process (another game folder, another data folder) do not carry over.
+  Addressables::Reset();
+  Template::DownloadManager::ResetStatics();
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;

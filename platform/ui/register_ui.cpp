@@ -4,6 +4,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Engine {
@@ -27,6 +28,7 @@ void GraphicFields(FieldTableBuilder<T> builder) {
 
 void RegisterPlatformUi(ComponentRegistry& registry) {
   RectTransform::RegisterFields(registry);
+  RegisterPlatformLayout(registry);
 
   auto canvas = registry.Register<Canvas>("Engine.Canvas");
   EnabledField(canvas);

@@ -30,6 +30,7 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
+#include "platform/text/culture_info.h"
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
@@ -51,7 +52,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
-    "                            [--http-settle SECONDS]\n"
+    "                            [--http-settle SECONDS] [--culture NAME]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -102,6 +103,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       if (!(options.httpSettle >= 0.0) || !std::isfinite(options.httpSettle)) {
         throw Engine::ArgumentError("--http-settle must not be negative");
       }
+    } else if (word == "--culture") {
+      options.culture = next();
+      if (!Engine::CultureInfo::Find(*options.culture))
+        throw Engine::ArgumentError("Unknown culture " + *options.culture +
+                                    " (en-US, de-DE, fr-FR, zh-CN or \"\")");
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -167,6 +173,10 @@ int Run(const RunOptions& options) {
   for (const auto& scene : facts.scenes) scenes.push_back(options.gameFolder / scene);
   SceneManager::SetSceneList(scenes);
   if (options.seed) Random::InitState(*options.seed);
+  // Number and date texts follow the device's language, as they do on a device.
+  const CultureInfo* culture = options.culture ? CultureInfo::Find(*options.culture) : nullptr;
+  CultureInfo::SetCurrentCulture(
+      culture ? *culture : CultureInfo::ForLanguage(SystemLanguageName(facts.systemLanguage)));
   Time::SetTimeScale(options.timeScale);
   RegisterAllComponents(ComponentRegistry::Instance());
   ScriptRegistry::Global().Clear();
@@ -207,6 +217,7 @@ int Run(const RunOptions& options) {
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
   DateTime::SetClock({});
+  CultureInfo::ResetCurrentCulture();
   HttpClient::Reset();
   return exitCode;
 }

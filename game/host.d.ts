@@ -221,6 +221,22 @@ declare namespace host {
       position: host.Engine.Vector3Int;
       size: host.Engine.Vector3Int;
     }
+    class Button extends host.Engine.Component {
+      protected constructor();
+      interactable: boolean;
+      targetGraphic: host.Engine.Graphic | null;
+      readonly onClick: host.Engine.ButtonClickedEvent | null;
+      IsInteractable(): boolean;
+      IsPressed(): boolean;
+    }
+    class ButtonClickedEvent {
+      protected constructor();
+      AddListener(call: (() => void) | null): void;
+      RemoveListener(call: (() => void) | null): void;
+      RemoveAllListeners(): void;
+      Invoke(): void;
+      readonly listenerCount: number;
+    }
     class Camera extends host.Engine.Component {
       protected constructor();
       orthographic: boolean;
@@ -310,6 +326,16 @@ declare namespace host {
       AddComponent(typeName: string): host.Engine.Component | null;
       static Find(name: string): host.Engine.GameObject | null;
       static Destroy(obj: host.Engine.Object | null, t?: number): void;
+    }
+    class Graphic extends host.Engine.Component {
+      protected constructor();
+      color: host.Engine.Color;
+      raycastTarget: boolean;
+      readonly rectTransform: host.Engine.RectTransform | null;
+      readonly canvas: host.Engine.Canvas | null;
+    }
+    class Image extends host.Engine.Graphic {
+      protected constructor();
     }
     class Input {
       protected constructor();

@@ -1,5 +1,6 @@
 #include "platform/ui/register_ui.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"
@@ -44,6 +45,10 @@ void RegisterPlatformUi(ComponentRegistry& registry) {
 
   GraphicFields(registry.Register<Graphic>("Engine.Graphic"));
   GraphicFields(registry.Register<Image>("Engine.Image"));
+
+  auto button = registry.Register<Button>("Engine.Button");
+  EnabledField(button);
+  button.Field("interactable", &Button::interactable).Field("targetGraphic", &Button::targetGraphic);
 
   auto events = registry.Register<EventSystem>("Engine.EventSystem");
   EnabledField(events);

@@ -35,7 +35,8 @@ const std::string& TableFile(Kind kind, int megabytes) {
   const size_t target = static_cast<size_t>(megabytes) << 20;
   std::string text = "id,name,seats,note\n";
   std::string note;
-  for (int line = 0; line < 40; ++line) note += "line " + std::to_string(line) + " of a long note, with \"\"quotes\"\"\n";
+  for (int line = 0; line < 40; ++line)
+    note += "line " + std::to_string(line) + " of a long note, with \"\"quotes\"\"\n";
   for (int id = 1; text.size() < target; ++id) {
     if (kind == kShort) {
       text += std::to_string(id) + ",Van" + std::to_string(id % 97) + ",2,small and quick\n";
@@ -43,7 +44,8 @@ const std::string& TableFile(Kind kind, int megabytes) {
       text += std::to_string(id) + ",Truck,3,\"" + note + "end\"\n";
     }
   }
-  const fs::path file = Folder() / ((kind == kShort ? "short-" : "long-") + std::to_string(megabytes) + ".csv");
+  const fs::path file =
+      Folder() / ((kind == kShort ? "short-" : "long-") + std::to_string(megabytes) + ".csv");
   std::ofstream(file, std::ios::binary) << text;
   return files.emplace(key, file.string()).first->second;
 }

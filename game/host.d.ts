@@ -233,6 +233,17 @@ declare namespace host {
     function GetNearestNonAlloc(center: host.Engine.Vector3, radius: number, colliders: any, layerMask: number): host.Engine.Transform | null;
   }
   namespace Engine {
+    interface AnimationCurve {
+      keys: Array<host.Engine.Keyframe>;
+      Evaluate(time: number): number;
+      readonly length: number;
+    }
+    const AnimationCurve: {
+      new (): host.Engine.AnimationCurve;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.Engine.AnimationCurve;
+    };
     interface Application {
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -287,6 +298,30 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.Engine.BoundsInt;
     };
+    interface Button extends host.Engine.Component {
+      interactable: boolean;
+      targetGraphic: host.Engine.Graphic | null;
+      readonly onClick: host.Engine.ButtonClickedEvent | null;
+      IsInteractable(): boolean;
+      IsPressed(): boolean;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Button(hostOnly: never): never;
+    namespace Button {
+      const prototype: host.Engine.Button;
+    }
+    interface ButtonClickedEvent {
+      AddListener(call: (() => void) | null): void;
+      RemoveListener(call: (() => void) | null): void;
+      RemoveAllListeners(): void;
+      Invoke(): void;
+      readonly listenerCount: number;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function ButtonClickedEvent(hostOnly: never): never;
+    namespace ButtonClickedEvent {
+      const prototype: host.Engine.ButtonClickedEvent;
+    }
     interface Camera extends host.Engine.Component {
       orthographic: boolean;
       orthographicSize: number;
@@ -377,19 +412,23 @@ declare namespace host {
       readonly transform: host.Engine.Transform;
       enabled: boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
       GetComponent(typeName: "Engine.Camera"): host.Engine.Camera | null;
       GetComponent(typeName: "Engine.Canvas"): host.Engine.Canvas | null;
       GetComponent(typeName: "Engine.CircleCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.EventSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.EventTrigger"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Graphic"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Image"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Graphic"): host.Engine.Graphic | null;
+      GetComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
+      GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
@@ -401,6 +440,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
+      GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       GetComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       GetComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
@@ -418,9 +458,12 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
+      GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "QueuePoint"): host.Engine.Component | null;
@@ -441,6 +484,8 @@ declare namespace host {
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
+      GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -476,19 +521,23 @@ declare namespace host {
       SetActive(value: boolean): void;
       CompareTag(tag: string): boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
       GetComponent(typeName: "Engine.Camera"): host.Engine.Camera | null;
       GetComponent(typeName: "Engine.Canvas"): host.Engine.Canvas | null;
       GetComponent(typeName: "Engine.CircleCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.EventSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.EventTrigger"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Graphic"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Image"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Graphic"): host.Engine.Graphic | null;
+      GetComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
+      GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
@@ -500,6 +549,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
+      GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       GetComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       GetComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
@@ -517,9 +567,12 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
+      GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "QueuePoint"): host.Engine.Component | null;
@@ -540,21 +593,27 @@ declare namespace host {
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
+      GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      AddComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "CountryManager"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.Button"): host.Engine.Button | null;
       AddComponent(typeName: "Engine.Camera"): host.Engine.Camera | null;
       AddComponent(typeName: "Engine.Canvas"): host.Engine.Canvas | null;
       AddComponent(typeName: "Engine.CircleCollider2D"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.EventSystem"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.EventTrigger"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.Graphic"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.Image"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.Graphic"): host.Engine.Graphic | null;
+      AddComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.Image"): host.Engine.Image | null;
+      AddComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
@@ -566,6 +625,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       AddComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
+      AddComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       AddComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       AddComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
@@ -583,9 +643,12 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       AddComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
+      AddComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       AddComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      AddComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
+      AddComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
       AddComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       AddComponent(typeName: "QueuePoint"): host.Engine.Component | null;
@@ -606,6 +669,8 @@ declare namespace host {
       AddComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       AddComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
       AddComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
+      AddComponent(typeName: "UIController"): host.Engine.Component | null;
       AddComponent(typeName: "WebRequest"): host.Engine.Component | null;
     }
     const GameObject: {
@@ -616,6 +681,24 @@ declare namespace host {
       Find(name: string): host.Engine.GameObject | null;
       Destroy(obj: host.Engine.Object | null, t?: number): void;
     };
+    interface Graphic extends host.Engine.Component {
+      color: Readonly<host.Engine.Color>;
+      raycastTarget: boolean;
+      readonly rectTransform: host.Engine.RectTransform | null;
+      readonly canvas: host.Engine.Canvas | null;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Graphic(hostOnly: never): never;
+    namespace Graphic {
+      const prototype: host.Engine.Graphic;
+    }
+    interface Image extends host.Engine.Graphic {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Image(hostOnly: never): never;
+    namespace Image {
+      const prototype: host.Engine.Image;
+    }
     interface Input {
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -634,6 +717,20 @@ declare namespace host {
       /** Whole numbers: button (a fraction is cut off). */
       function GetMouseButtonUp(button: number): boolean;
     }
+    interface Keyframe {
+      time: number;
+      value: number;
+      inTangent: number;
+      outTangent: number;
+    }
+    const Keyframe: {
+      new (): host.Engine.Keyframe;
+      new (time: number, value: number): host.Engine.Keyframe;
+      new (time: number, value: number, inTangent: number, outTangent: number): host.Engine.Keyframe;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.Engine.Keyframe;
+    };
     interface Object {
       name: string;
       GetInstanceID(): number;
@@ -1737,6 +1834,16 @@ declare namespace host {
     namespace AdSource {
       const prototype: host.Orvo.AdSource;
     }
+    interface Audio3DSource extends host.Engine.Component {
+      高度关系图: Readonly<host.Engine.AnimationCurve>;
+      SetCurrVolume(): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Audio3DSource(hostOnly: never): never;
+    namespace Audio3DSource {
+      const prototype: host.Orvo.Audio3DSource;
+      let StopAudio: boolean;
+    }
     interface BoolObservableProperty {
       readonly Name: string;
       Value: boolean;
@@ -2410,6 +2517,14 @@ declare namespace host {
       function GetDateTime(key: string, defaultValue?: string, encrypt?: boolean): string;
       function SetTimeSpan(key: string, value: string): void;
       function GetTimeSpan(key: string, defaultValue?: string, encrypt?: boolean): string;
+    }
+    interface QualityUtil extends host.Engine.Component {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function QualityUtil(hostOnly: never): never;
+    namespace QualityUtil {
+      const prototype: host.Orvo.QualityUtil;
+      let resolutionScalingFixedDPIFactor: number;
     }
     interface QuaternionObservableProperty {
       readonly Name: string;

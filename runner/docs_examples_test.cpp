@@ -93,6 +93,8 @@ TEST_F(DocsExamplesTest, BehaviourTreeExamplesLoadAndBreakAsTheLogExampleSays) {
 TEST_F(DocsExamplesTest, JsonOfTheOtherDocumentsParsesAndTheProjectFileIsTheCommittedOne) {
   for (const char* doc : {"app-json.md", "assets.md", "scene-format.md", "animator-controllers.md"}) {
     for (const std::string& block : Blocks(doc, "json")) {
+      // Outlines with <placeholders> show a shape, not an example.
+      if (block.find(" <") != std::string::npos) continue;
       EXPECT_NO_THROW(Engine::ParseJson(block)) << doc << "\n" << block;
     }
   }

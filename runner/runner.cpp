@@ -6,9 +6,11 @@
 #include "core/core_bindings.h"
 #include "core/register_core.h"
 #include "host/init_manager.h"
+#include "host/download_manager.h"
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
+#include "platform/assets/addressables.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
@@ -29,9 +31,12 @@
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
+#include "platform/text/culture_info.h"
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/presentation_bindings.h"
+#include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
@@ -48,7 +53,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
-    "                            [--http-settle SECONDS]\n"
+    "                            [--http-settle SECONDS] [--culture NAME]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -99,6 +104,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       if (!(options.httpSettle >= 0.0) || !std::isfinite(options.httpSettle)) {
         throw Engine::ArgumentError("--http-settle must not be negative");
       }
+    } else if (word == "--culture") {
+      options.culture = next();
+      if (!Engine::CultureInfo::Find(*options.culture))
+        throw Engine::ArgumentError("Unknown culture " + *options.culture +
+                                    " (en-US, de-DE, fr-FR, zh-CN or \"\")");
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -131,6 +141,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterHost(registry);
   RegisterContent(registry);
+  RegisterPresentation(registry);
   // Later libraries register here.
 }
 
@@ -145,6 +156,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
+  RegisterPresentationBindings(registry);
 }
 
 int Run(const RunOptions& options) {
@@ -162,12 +174,20 @@ int Run(const RunOptions& options) {
   for (const auto& scene : facts.scenes) scenes.push_back(options.gameFolder / scene);
   SceneManager::SetSceneList(scenes);
   if (options.seed) Random::InitState(*options.seed);
+  // Number and date texts follow the device's language, as they do on a device.
+  const CultureInfo* culture = options.culture ? CultureInfo::Find(*options.culture) : nullptr;
+  CultureInfo::SetCurrentCulture(
+      culture ? *culture : CultureInfo::ForLanguage(SystemLanguageName(facts.systemLanguage)));
   Time::SetTimeScale(options.timeScale);
   RegisterAllComponents(ComponentRegistry::Instance());
   ScriptRegistry::Global().Clear();
   RegisterAllBindings(ScriptRegistry::Global());
   ResetSdkStandIns();
   Template::InitManager::ResetStatics();  // no failure of an earlier run in this process
+  // A run is the life of a process: the asset catalogue and the completed download groups of
+  // an earlier run in this process (another game folder, another data folder) do not carry over.
+  Addressables::Reset();
+  Template::DownloadManager::ResetStatics();
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;
@@ -204,6 +224,7 @@ int Run(const RunOptions& options) {
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
   DateTime::SetClock({});
+  CultureInfo::ResetCurrentCulture();
   HttpClient::Reset();
   return exitCode;
 }

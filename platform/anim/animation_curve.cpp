@@ -7,27 +7,33 @@
 
 namespace Engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
-  for (const Keyframe& k : keys) AddKey(k);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> list) {
+  for (const Keyframe& k : list) AddKey(k);
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
+  auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
                              [](const Keyframe& k, float t) { return k.time < t; });
-  if (it != keys_.end() && it->time == key.time) {
+  if (it != keys.end() && it->time == key.time) {
     *it = key;
   } else {
-    it = keys_.insert(it, key);
+    it = keys.insert(it, key);
   }
-  return static_cast<int>(it - keys_.begin());
+  return static_cast<int>(it - keys.begin());
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  if (keys_.empty()) return 0.0f;
-  if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN
-  if (time >= keys_.back().time) return keys_.back().value;
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  if (keys.empty()) return 0.0f;
+  auto byTime = [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; };
+  if (!std::is_sorted(keys.begin(), keys.end(), byTime)) {
+    AnimationCurve sorted(*this);
+    std::stable_sort(sorted.keys.begin(), sorted.keys.end(), byTime);
+    return sorted.Evaluate(time);
+  }
+  if (!(time > keys.front().time)) return keys.front().value;  // also NaN
+  if (time >= keys.back().time) return keys.back().value;
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
@@ -43,15 +49,15 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 AnimationCurve AnimationCurve::FromJson(const nlohmann::json& value) {
-  const nlohmann::json* keys = &value;
+  const nlohmann::json* list = &value;
   if (value.is_object()) {
     auto it = value.find("keys");
     if (it == value.end()) throw FormatError("AnimationCurve: an object needs \"keys\"");
-    keys = &*it;
+    list = &*it;
   }
-  if (!keys->is_array()) throw FormatError("AnimationCurve: keys must be a list");
+  if (!list->is_array()) throw FormatError("AnimationCurve: keys must be a list");
   AnimationCurve curve;
-  for (const auto& k : *keys) {
+  for (const auto& k : *list) {
     Keyframe key;
     if (k.is_array()) {
       if (k.size() < 2 || k.size() > 4) throw FormatError("AnimationCurve: a key is [time, value, in, out]");
@@ -82,9 +88,9 @@ AnimationCurve AnimationCurve::FromJson(const nlohmann::json& value) {
 }
 
 nlohmann::json AnimationCurve::ToJson() const {
-  nlohmann::json keys = nlohmann::json::array();
-  for (const Keyframe& k : keys_) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-  return nlohmann::json{{"keys", std::move(keys)}};
+  nlohmann::json list = nlohmann::json::array();
+  for (const Keyframe& k : keys) list.push_back({k.time, k.value, k.inTangent, k.outTangent});
+  return nlohmann::json{{"keys", std::move(list)}};
 }
 
 }  // namespace Engine

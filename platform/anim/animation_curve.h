@@ -22,7 +22,7 @@ struct Keyframe {
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> keys);
+  explicit AnimationCurve(std::vector<Keyframe> list);
 
   // The value at time: 0 without keys; an infinite tangent on either side of a span holds the
   // span's first value (a step).
@@ -30,15 +30,14 @@ class AnimationCurve {
   // Inserts in time order; a key at a time already present replaces it. Returns its index.
   int AddKey(const Keyframe& key);
   int AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
-  const std::vector<Keyframe>& keys() const { return keys_; }
-  int length() const { return static_cast<int>(keys_.size()); }
+  int length() const { return static_cast<int>(keys.size()); }
 
   // FormatError names what is wrong.
   static AnimationCurve FromJson(const nlohmann::json& value);
   nlohmann::json ToJson() const;
 
- private:
-  std::vector<Keyframe> keys_;
+  // In time order (AddKey and FromJson keep it; a list written out of order is read sorted).
+  std::vector<Keyframe> keys;
 };
 
 template <>

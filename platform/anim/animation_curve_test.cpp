@@ -34,8 +34,8 @@ TEST(AnimationCurveTest, KeysStaySortedAndReplaceAtTheSameTime) {
   curve.AddKey(1.0f, 10.0f);
   EXPECT_EQ(curve.AddKey(2.0f, 25.0f), 1);
   ASSERT_EQ(curve.length(), 2);
-  EXPECT_EQ(curve.keys()[0].time, 1.0f);
-  EXPECT_EQ(curve.keys()[1].value, 25.0f);
+  EXPECT_EQ(curve.keys[0].time, 1.0f);
+  EXPECT_EQ(curve.keys[1].value, 25.0f);
 }
 
 TEST(AnimationCurveTest, JsonFormsRoundTripAndBadOnesRaise) {

@@ -1,6 +1,6 @@
 // Engine::Animator: the headless animation-state player. Without a controller: named states
-// (listed in the scene) known by name and by hash, Play on a layer from a start time (every
-// accepted call is recorded for tests), the current state of each layer and a playback speed;
+// (listed in the scene) known by name and by hash, Play on a layer from a start time (the latest
+// accepted calls are kept for tests), the current state of each layer and a playback speed;
 // an unknown state warns and changes nothing. With a controller asset: parameters, the state
 // machine's transitions and state behaviours, advanced in the late frame phase in game or
 // unscaled time.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/anim/animator_controller.h"
+#include "platform/engine/call_history.h"
 #include "platform/engine/component.h"
 
 namespace Engine {
@@ -89,7 +90,9 @@ class Animator final : public Component {
   // The current state's name; empty when none.
   std::string CurrentStateName(int layer = 0) const;
 
-  const std::vector<PlayCall>& playCalls() const { return calls_; }
+  // The latest kPlayCallLimit accepted calls.
+  static constexpr size_t kPlayCallLimit = 64;
+  const CallHistory<PlayCall>& playCalls() const { return calls_; }
   void ClearPlayCalls() { calls_.clear(); }
 
  private:
@@ -116,7 +119,7 @@ class Animator final : public Component {
     int hash = 0;
   };
   std::vector<LayerState> current_;
-  std::vector<PlayCall> calls_;
+  CallHistory<PlayCall> calls_{kPlayCallLimit};
 };
 
 void RegisterPlatformAnim(class ComponentRegistry& registry);

@@ -182,7 +182,7 @@ void ScriptedTransport::Answer(std::string url, HttpTransferResult result) {
 
 std::vector<ScriptedTransport::Request> ScriptedTransport::Requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return std::vector<Request>(requests_.begin(), requests_.end());
 }
 
 HttpTransferResult ScriptedTransport::Take(const HttpTransferSpec& spec) {

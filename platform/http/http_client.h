@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/call_history.h"
+
 namespace Engine {
 
 // Header pairs and form fields in the order the caller gave them.
@@ -62,9 +64,11 @@ class HttpTransfer {
   uint64_t id_;
 };
 
-// Answers transfers in place of the network: a result per URL, each transfer recorded.
+// Answers transfers in place of the network: a result per URL, the latest kRequestLimit
+// transfers recorded.
 class ScriptedTransport {
  public:
+  static constexpr size_t kRequestLimit = 1024;
   struct Request {
     std::string method;
     std::string url;
@@ -82,7 +86,7 @@ class ScriptedTransport {
  private:
   mutable std::mutex mutex_;
   std::unordered_map<std::string, HttpTransferResult> answers_;
-  std::vector<Request> requests_;
+  CallHistory<Request> requests_{kRequestLimit};
 };
 
 class HttpClient {

@@ -44,6 +44,7 @@ declare namespace host {
     static FBLogEvent(name: string, key?: string, value?: string): void;
     static FBLogEvent(name: string, key: string, value: number): void;
     static FBLogEvent(name: string, key: string, value: number): void;
+    static FBLogEvent(name: string, parameters: any): void;
   }
   class PathPoint extends host.Engine.Component {
     protected constructor();
@@ -52,6 +53,9 @@ declare namespace host {
   class PathPoint_FixBody extends host.Engine.Component {
     protected constructor();
     angle: number;
+  }
+  class QueuePoint extends host.Engine.Component {
+    protected constructor();
   }
   class RayManager extends host.Engine.Component {
     constructor();
@@ -83,6 +87,9 @@ declare namespace host {
     static WorldBoundsToLocalRectInRectangle(self: host.Engine.RectTransform | null, bounds: host.Engine.Bounds, fromCamera?: host.Engine.Camera | null, toCanvas?: host.Engine.Canvas | null): host.Engine.Rect;
     static SetSize(self: host.Engine.RectTransform | null, newSize: host.Engine.Vector2): void;
     static HitTest(self: host.Engine.RectTransform | null, screenPosition: host.Engine.Vector2): boolean;
+  }
+  class Server extends host.Engine.Component {
+    protected constructor();
   }
   class StringExtension {
     protected constructor();
@@ -186,6 +193,15 @@ declare namespace host {
       Evaluate(time: number): number;
       readonly length: number;
     }
+    class Animator extends host.Engine.Component {
+      protected constructor();
+      speed: number;
+      static StringToHash(name: string): number;
+      Play(stateName: string, layer?: number, normalizedTime?: number): void;
+      Play(stateNameHash: number, layer?: number, normalizedTime?: number): void;
+      HasState(layer: number, stateNameHash: number): boolean;
+      CurrentStateHash(layer?: number): number;
+    }
     class Application {
       protected constructor();
       static Quit(exitCode?: number): void;
@@ -204,6 +220,15 @@ declare namespace host {
       protected constructor();
       readonly name: string;
       readonly path: string;
+    }
+    class BehaviorTree extends host.Engine.Component {
+      protected constructor();
+      StartWhenEnabled: boolean;
+      RestartWhenComplete: boolean;
+      ExternalBehavior: host.Engine.TreeAsset | null;
+      readonly isRunning: boolean;
+      EnableTree(): void;
+      DisableTree(): void;
     }
     class Bounds {
       constructor();
@@ -355,6 +380,17 @@ declare namespace host {
       value: number;
       inTangent: number;
       outTangent: number;
+    }
+    class NavMeshAgent extends host.Engine.Component {
+      protected constructor();
+      speed: number;
+      isStopped: boolean;
+      velocity: host.Engine.Vector3;
+      readonly destination: host.Engine.Vector3;
+      readonly hasPath: boolean;
+      SetDestination(target: host.Engine.Vector3): boolean;
+      ResetPath(): void;
+      Warp(position: host.Engine.Vector3): void;
     }
     class Object {
       protected constructor();
@@ -604,7 +640,7 @@ declare namespace host {
       static LogAdEvent(key: string): void;
     }
     class AnimatorSnapshot extends host.GameLogic.SnapshotBase {
-      constructor(animator: any | null);
+      constructor(animator: host.Engine.Animator | null);
     }
     class BTActionBase {
       protected constructor();
@@ -701,7 +737,7 @@ declare namespace host {
       Scale: number;
       Color: host.Engine.Color;
     }
-    class CircleManager {
+    class CircleManager extends host.GameLogic.IManager {
       constructor();
       TruckCircleSpeed: number;
       ActorCircleSpeed: number;
@@ -722,6 +758,7 @@ declare namespace host {
       constructor();
       OnStart(): void;
       OnUpdate(): number;
+      ObjectTemplate: host.Engine.ObjectTemplate | null;
       storedValue: host.Engine.GameObject | null;
       Revertible: boolean;
     }
@@ -858,10 +895,11 @@ declare namespace host {
       Key: string;
       Actor: host.Engine.GameObject | null;
     }
-    class PlaceholderManager {
+    class PlaceholderManager extends host.GameLogic.IManager {
       constructor();
       Place(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
       Remove(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
+      Remove(): void;
       Get(area: string, serial: number, key: string): host.Engine.GameObject | null;
       GetAreaPlaceCount(area: string, serial: number): number;
       static GetInstance(): host.GameLogic.PlaceholderManager | null;
@@ -1932,6 +1970,116 @@ declare namespace host {
       static AddObserver(name: string, observer: any): boolean;
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
+    }
+    namespace BoolObservableProperty {
+      class BoolValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace BoundsIntObservableProperty {
+      class BoundsIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace BoundsObservableProperty {
+      class BoundsValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Color32ObservableProperty {
+      class Color32ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace ColorObservableProperty {
+      class ColorValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace DateTimeObservableProperty {
+      class DateTimeValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace DoubleObservableProperty {
+      class DoubleValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace FloatObservableProperty {
+      class FloatValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace IntObservableProperty {
+      class IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace LongObservableProperty {
+      class LongValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace QuaternionObservableProperty {
+      class QuaternionValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RangeIntObservableProperty {
+      class RangeIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RectIntObservableProperty {
+      class RectIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RectObservableProperty {
+      class RectValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace SpriteObservableProperty {
+      class SpriteValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace StringObservableProperty {
+      class StringValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace TimeSpanObservableProperty {
+      class TimeSpanValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector2IntObservableProperty {
+      class Vector2IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector2ObservableProperty {
+      class Vector2ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector3IntObservableProperty {
+      class Vector3IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector3ObservableProperty {
+      class Vector3ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector4ObservableProperty {
+      class Vector4ValueChangeEvent {
+        constructor();
+      }
     }
   }
   namespace PathPoint {

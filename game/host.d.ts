@@ -44,6 +44,7 @@ declare namespace host {
     static FBLogEvent(name: string, key?: string, value?: string): void;
     static FBLogEvent(name: string, key: string, value: number): void;
     static FBLogEvent(name: string, key: string, value: number): void;
+    static FBLogEvent(name: string, parameters: any): void;
   }
   class PathPoint extends host.Engine.Component {
     protected constructor();
@@ -52,6 +53,9 @@ declare namespace host {
   class PathPoint_FixBody extends host.Engine.Component {
     protected constructor();
     angle: number;
+  }
+  class QueuePoint extends host.Engine.Component {
+    protected constructor();
   }
   class RayManager extends host.Engine.Component {
     constructor();
@@ -83,6 +87,9 @@ declare namespace host {
     static WorldBoundsToLocalRectInRectangle(self: host.Engine.RectTransform | null, bounds: host.Engine.Bounds, fromCamera?: host.Engine.Camera | null, toCanvas?: host.Engine.Canvas | null): host.Engine.Rect;
     static SetSize(self: host.Engine.RectTransform | null, newSize: host.Engine.Vector2): void;
     static HitTest(self: host.Engine.RectTransform | null, screenPosition: host.Engine.Vector2): boolean;
+  }
+  class Server extends host.Engine.Component {
+    protected constructor();
   }
   class StringExtension {
     protected constructor();
@@ -180,6 +187,21 @@ declare namespace host {
     static GetNearestNonAlloc(center: host.Engine.Vector3, radius: number, colliders: any, layerMask: number): host.Engine.Transform | null;
   }
   namespace Engine {
+    class AnimationCurve {
+      constructor();
+      keys: Array<host.Engine.Keyframe>;
+      Evaluate(time: number): number;
+      readonly length: number;
+    }
+    class Animator extends host.Engine.Component {
+      protected constructor();
+      speed: number;
+      static StringToHash(name: string): number;
+      Play(stateName: string, layer?: number, normalizedTime?: number): void;
+      Play(stateNameHash: number, layer?: number, normalizedTime?: number): void;
+      HasState(layer: number, stateNameHash: number): boolean;
+      CurrentStateHash(layer?: number): number;
+    }
     class Application {
       protected constructor();
       static Quit(exitCode?: number): void;
@@ -199,6 +221,15 @@ declare namespace host {
       readonly name: string;
       readonly path: string;
     }
+    class BehaviorTree extends host.Engine.Component {
+      protected constructor();
+      StartWhenEnabled: boolean;
+      RestartWhenComplete: boolean;
+      ExternalBehavior: host.Engine.TreeAsset | null;
+      readonly isRunning: boolean;
+      EnableTree(): void;
+      DisableTree(): void;
+    }
     class Bounds {
       constructor();
       constructor(center: host.Engine.Vector3, size: host.Engine.Vector3);
@@ -214,6 +245,22 @@ declare namespace host {
       constructor(position: host.Engine.Vector3Int, size: host.Engine.Vector3Int);
       position: host.Engine.Vector3Int;
       size: host.Engine.Vector3Int;
+    }
+    class Button extends host.Engine.Component {
+      protected constructor();
+      interactable: boolean;
+      targetGraphic: host.Engine.Graphic | null;
+      readonly onClick: host.Engine.ButtonClickedEvent | null;
+      IsInteractable(): boolean;
+      IsPressed(): boolean;
+    }
+    class ButtonClickedEvent {
+      protected constructor();
+      AddListener(call: (() => void) | null): void;
+      RemoveListener(call: (() => void) | null): void;
+      RemoveAllListeners(): void;
+      Invoke(): void;
+      readonly listenerCount: number;
     }
     class Camera extends host.Engine.Component {
       protected constructor();
@@ -305,6 +352,16 @@ declare namespace host {
       static Find(name: string): host.Engine.GameObject | null;
       static Destroy(obj: host.Engine.Object | null, t?: number): void;
     }
+    class Graphic extends host.Engine.Component {
+      protected constructor();
+      color: host.Engine.Color;
+      raycastTarget: boolean;
+      readonly rectTransform: host.Engine.RectTransform | null;
+      readonly canvas: host.Engine.Canvas | null;
+    }
+    class Image extends host.Engine.Graphic {
+      protected constructor();
+    }
     class Input {
       protected constructor();
       static readonly touchCount: number;
@@ -314,6 +371,26 @@ declare namespace host {
       static GetMouseButton(button: number): boolean;
       static GetMouseButtonDown(button: number): boolean;
       static GetMouseButtonUp(button: number): boolean;
+    }
+    class Keyframe {
+      constructor();
+      constructor(time: number, value: number);
+      constructor(time: number, value: number, inTangent: number, outTangent: number);
+      time: number;
+      value: number;
+      inTangent: number;
+      outTangent: number;
+    }
+    class NavMeshAgent extends host.Engine.Component {
+      protected constructor();
+      speed: number;
+      isStopped: boolean;
+      velocity: host.Engine.Vector3;
+      readonly destination: host.Engine.Vector3;
+      readonly hasPath: boolean;
+      SetDestination(target: host.Engine.Vector3): boolean;
+      ResetPath(): void;
+      Warp(position: host.Engine.Vector3): void;
     }
     class Object {
       protected constructor();
@@ -563,7 +640,7 @@ declare namespace host {
       static LogAdEvent(key: string): void;
     }
     class AnimatorSnapshot extends host.GameLogic.SnapshotBase {
-      constructor(animator: any | null);
+      constructor(animator: host.Engine.Animator | null);
     }
     class BTActionBase {
       protected constructor();
@@ -660,7 +737,7 @@ declare namespace host {
       Scale: number;
       Color: host.Engine.Color;
     }
-    class CircleManager {
+    class CircleManager extends host.GameLogic.IManager {
       constructor();
       TruckCircleSpeed: number;
       ActorCircleSpeed: number;
@@ -681,6 +758,7 @@ declare namespace host {
       constructor();
       OnStart(): void;
       OnUpdate(): number;
+      ObjectTemplate: host.Engine.ObjectTemplate | null;
       storedValue: host.Engine.GameObject | null;
       Revertible: boolean;
     }
@@ -817,10 +895,11 @@ declare namespace host {
       Key: string;
       Actor: host.Engine.GameObject | null;
     }
-    class PlaceholderManager {
+    class PlaceholderManager extends host.GameLogic.IManager {
       constructor();
       Place(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
       Remove(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
+      Remove(): void;
       Get(area: string, serial: number, key: string): host.Engine.GameObject | null;
       GetAreaPlaceCount(area: string, serial: number): number;
       static GetInstance(): host.GameLogic.PlaceholderManager | null;
@@ -1033,6 +1112,12 @@ declare namespace host {
       ShowRewardedVideo(onRewarded: (() => void) | null, onCanceled?: (() => void) | null): boolean;
       OnPause(): void;
       OnResume(): void;
+    }
+    class Audio3DSource extends host.Engine.Component {
+      protected constructor();
+      高度关系图: host.Engine.AnimationCurve;
+      static StopAudio: boolean;
+      SetCurrVolume(): void;
     }
     class BoolObservableProperty {
       constructor(value?: boolean, name?: string, global?: boolean);
@@ -1553,6 +1638,10 @@ declare namespace host {
       static SetTimeSpan(key: string, value: string): void;
       static GetTimeSpan(key: string, defaultValue?: string, encrypt?: boolean): string;
     }
+    class QualityUtil extends host.Engine.Component {
+      protected constructor();
+      static resolutionScalingFixedDPIFactor: number;
+    }
     class QuaternionObservableProperty {
       constructor(value?: host.Engine.Quaternion, name?: string, global?: boolean);
       readonly Name: string;
@@ -1882,6 +1971,116 @@ declare namespace host {
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
     }
+    namespace BoolObservableProperty {
+      class BoolValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace BoundsIntObservableProperty {
+      class BoundsIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace BoundsObservableProperty {
+      class BoundsValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Color32ObservableProperty {
+      class Color32ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace ColorObservableProperty {
+      class ColorValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace DateTimeObservableProperty {
+      class DateTimeValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace DoubleObservableProperty {
+      class DoubleValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace FloatObservableProperty {
+      class FloatValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace IntObservableProperty {
+      class IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace LongObservableProperty {
+      class LongValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace QuaternionObservableProperty {
+      class QuaternionValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RangeIntObservableProperty {
+      class RangeIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RectIntObservableProperty {
+      class RectIntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace RectObservableProperty {
+      class RectValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace SpriteObservableProperty {
+      class SpriteValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace StringObservableProperty {
+      class StringValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace TimeSpanObservableProperty {
+      class TimeSpanValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector2IntObservableProperty {
+      class Vector2IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector2ObservableProperty {
+      class Vector2ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector3IntObservableProperty {
+      class Vector3IntValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector3ObservableProperty {
+      class Vector3ValueChangeEvent {
+        constructor();
+      }
+    }
+    namespace Vector4ObservableProperty {
+      class Vector4ValueChangeEvent {
+        constructor();
+      }
+    }
   }
   namespace PathPoint {
     enum Type { Flip = 0, FixBody = 1, ResetBody = 2, EnterRoad = 3, ExitRoad = 4 }
@@ -1941,6 +2140,15 @@ declare namespace host {
       static FollowTargetWithOffset(target: host.Engine.Transform | null, camSnapTime: number, offset: host.Engine.Vector3, autoStopFollow: number): void;
       static GetCamera(): host.Engine.Camera | null;
       static GetCameraLookAtPos(): host.Engine.Transform | null;
+    }
+    class DownloadManager extends host.Engine.Component {
+      protected constructor();
+      static readonly Instance: host.Template.DownloadManager | null;
+      static HasDownloadCompleted(group: string): boolean;
+      StartDownload(): void;
+      GetProgress(): number;
+      GetGroupProgress(groupName: string): number;
+      GetGroupDownloadSize(groupName: string): number;
     }
     class EngineObjectExtension {
       protected constructor();

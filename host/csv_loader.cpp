@@ -1,5 +1,6 @@
 #include "host/csv_loader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/text/text_encoding.h"
+#include "platform/text/utf.h"
 
 namespace Template {
 
@@ -34,11 +36,15 @@ class RecordBuilder {
 
   CSVLoader::Row Finish() {
     // A comma at the very end adds no field; an empty record has no cells.
-    if (!empty_ && !(state_ == State::FieldStart && endedWithComma_)) {
-      fields_.push_back(std::move(field_));
-    }
+    if (!empty_ && !(state_ == State::FieldStart && endedWithComma_)) fields_.push_back(std::move(field_));
     CSVLoader::Row row = std::move(fields_);
-    *this = RecordBuilder();
+    // The next record most likely has as many fields.
+    fields_ = CSVLoader::Row();
+    fields_.reserve(row.size());
+    field_.clear();
+    state_ = State::FieldStart;
+    empty_ = true;
+    endedWithComma_ = false;
     return row;
   }
 
@@ -68,8 +74,16 @@ class RecordBuilder {
           const char* start = text.data() + i;
           const void* comma = std::memchr(start, ',', n - i);
           const size_t len = comma ? static_cast<const char*>(comma) - start : n - i;
-          field_.append(start, len);
           i += len;
+          if (comma && field_.empty()) {
+            // The common case: a whole plain field inside one line, built in place.
+            fields_.emplace_back(start, len);
+            state_ = State::FieldStart;
+            endedWithComma_ = true;
+            ++i;
+            continue;
+          }
+          field_.append(start, len);
           if (comma) {
             EndField();
             ++i;
@@ -116,6 +130,35 @@ class RecordBuilder {
 
 }  // namespace
 
+namespace {
+
+bool IsUtf8Name(std::string_view encoding) {
+  std::string lower(encoding);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == "utf-8" || lower == "utf8";
+}
+
+// Plain ASCII, checked eight bytes at a time: the common case of data tables.
+bool IsAscii(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+bool StartsWithOtherMark(std::string_view bytes) {
+  return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ||
+         bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4);
+}
+
+}  // namespace
+
 void CSVLoader::ReadFile(const std::string& fileName, const std::string& encoding) {
   if (!Engine::Text::IsEncodingSupported(encoding)) {
     throw Engine::ArgumentError("Unknown text encoding: " + encoding);
@@ -126,10 +169,28 @@ void CSVLoader::ReadFile(const std::string& fileName, const std::string& encodin
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throw Engine::IOError("Cannot open the file " + fileName);
   std::string bytes;
+  const auto size = std::filesystem::file_size(fileName, error);
+  if (!error) {
+    // One read into place; a file that grew meanwhile reads on below.
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+  while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
     bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) throw Engine::IOError("Cannot read the file " + fileName);
+  // Valid UTF-8 without another mark needs no decoding pass.
+  std::string_view view(bytes);
+  const bool utf8Mark = view.substr(0, 3) == "\xEF\xBB\xBF";
+  if ((utf8Mark || (IsUtf8Name(encoding) && !StartsWithOtherMark(view)))) {
+    if (utf8Mark) view.remove_prefix(3);
+    if (IsAscii(view) || Engine::Text::IsValidUtf8(view)) {
+      ReadText(view);
+      return;
+    }
+  }
   ReadText(Engine::Text::DecodeWithByteOrderMark(bytes, encoding));
 }
 
@@ -139,15 +200,24 @@ void CSVLoader::ReadText(std::string_view text) {
   RecordBuilder record;
   size_t pos = 0;
   const size_t n = text.size();
+  const char* data = text.data();
+  // The next LF at or after pos, kept while lines end at CR only, so a file without LF is not
+  // searched to its end for every line.
+  size_t lf = 0;
+  bool lfKnown = false;
   while (pos < n) {
     // The next line, ended by CR, LF or CR LF.
-    size_t end = pos;
-    while (end < n && text[end] != '\n' && text[end] != '\r') ++end;
+    if (!lfKnown || lf < pos) {
+      const void* found = std::memchr(data + pos, '\n', n - pos);
+      lf = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : n;
+      lfKnown = true;
+    }
+    size_t end = lf;
+    if (const void* cr = std::memchr(data + pos, '\r', end - pos))
+      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
     std::string_view line = text.substr(pos, end - pos);
     pos = end;
-    if (pos < n) {
-      pos += (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ? 2 : 1;
-    }
+    if (pos < n) pos += (data[pos] == '\r' && pos + 1 < n && data[pos + 1] == '\n') ? 2 : 1;
     if (!line.empty() && line[0] == '#') continue;
     record.AddLine(line);
     if (!record.Open()) rows.push_back(record.Finish());

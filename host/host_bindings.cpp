@@ -305,4 +305,5 @@ void RegisterHostBindings(Engine::ScriptRegistry& registry) {
   RegisterLoaderAndLauncher(registry);
   RegisterAssets(registry);
   RegisterBridge(registry);
+  RegisterDownloadManagerBindings(registry);
 }

@@ -7,6 +7,7 @@
 
 #include "host/addressable_loader.h"
 #include "host/marker_params.h"
+#include "host/staged_bundle.h"
 #include "host/ts_bridge.h"
 #include "persistence/orvo_crypto.h"
 #include "platform/engine/application.h"
@@ -158,6 +159,8 @@ void InitManager::InitJsEnv() {
   scriptRemoteRoot_ = persistent + "/typescript";
   jsFilePath = persistent + "/typescript/bundle.js";
   EnsureValues();
+  // A downloaded bundle takes the place of the folder in use only here, before anything of it runs.
+  InstallStagedBundle(persistent, jsMd5_->Value().value_or(std::string()));
   if (DebugScript) {
     AsyncRunScript();
   } else {

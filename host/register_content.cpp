@@ -2,6 +2,7 @@
 
 #include "host/localization_manager.h"
 #include "host/localized_text.h"
+#include "host/save_file_processer.h"
 #include "host/user_category_manager.h"
 #include "platform/ui/text_component.h"
 
@@ -20,6 +21,14 @@ void RegisterContent(Engine::ComponentRegistry& registry) {
   }
   registry.Register<LanguageSettingInEditor>("LanguageSettingInEditor")
       .EnumField("language", &LanguageSettingInEditor::language, languages);
+  registry.Register<SaveFileProcesser>("SaveFileProcesser")
+      .Field("uploadUrl", &SaveFileProcesser::uploadUrl)
+      .Field("uploadReport", &SaveFileProcesser::uploadReport)
+      .Field("downloadUrl", &SaveFileProcesser::downloadUrl)
+      .Field("recordUrl", &SaveFileProcesser::recordUrl)
+      .Field("maxTimeOffset", &SaveFileProcesser::maxTimeOffset)
+      .Field("IsEditorOpen", &SaveFileProcesser::IsEditorOpen)
+      .Field("isDebug", &SaveFileProcesser::isDebug);
   using Template::UserCategoryManager;
   registry.Register<UserCategoryManager>("Template.UserCategoryManager")
       .Field("firstCategoryTime", &UserCategoryManager::firstCategoryTime)

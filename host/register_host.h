@@ -11,3 +11,5 @@ class ScriptRegistry;
 
 void RegisterHost(Engine::ComponentRegistry& registry);
 void RegisterHostBindings(Engine::ScriptRegistry& registry);
+// The download groups' members; RegisterHostBindings calls it.
+void RegisterDownloadManagerBindings(Engine::ScriptRegistry& registry);

@@ -11,6 +11,7 @@
 #include "persistence/orvo_crypto.h"
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/file_commit.h"
 #include "platform/text/utf.h"
 
 namespace Template {
@@ -46,34 +47,9 @@ KeyTransforms& TransformsFor(std::string_view key) {
   return cache.emplace(std::string(key), std::move(transforms)).first->second;
 }
 
-// Writes the whole content to a temporary file beside the target and renames it over the
-// target, so a failed write never leaves a half-written file in its place.
+// Whole or not at all, and flushed to disk before and after the rename.
 void WriteWhole(const std::string& fileName, std::string_view content) {
-  fs::path path(fileName);
-  std::error_code ec;
-  if (path.has_parent_path()) {
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) throw Engine::IOError("cannot create the folder of " + fileName + ": " + ec.message());
-  }
-  fs::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw Engine::IOError("cannot write " + temporary.string());
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary, ec);
-      throw Engine::IOError("cannot write " + temporary.string());
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw Engine::IOError("cannot replace " + fileName + ": " + ec.message());
-  }
+  Engine::WriteFileWhole(fs::path(fileName), content);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "persistence/save_helper.h"
 #include "platform/engine/application.h"
+#include "platform/engine/player_prefs.h"
 #include "platform/engine/test_world.h"
 #include "runner/runner.h"
 
@@ -68,6 +70,39 @@ TEST_F(ContentCommands, Csv2JsonNamesTheOutputAfterTheSheet) {
   EXPECT_NE(err.str().find("two"), std::string::npos);
   EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
   EXPECT_EQ(RunnerMain({"csv2json", game.string()}, out, err), 2);
+}
+
+// Wall-clock rules follow the simulated frames: a minute of frames is a minute of session.
+TEST_F(ContentCommands, TheRunsWallClockMovesWithItsFrames) {
+  fs::create_directories(game / "Scenes");
+  std::ofstream(game / "app.json")
+      << R"({"identifier": "com.example.content", "scenes": ["Scenes/Main.json"]})";
+  std::ofstream(game / "Scenes/Main.json")
+      << R"({"objects": [{"name": "Users", "components": [{"type": "Template.UserCategoryManager"}]}]})";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.fps = 1.0;
+  options.frames = 65;  // session checks at 0, 30 and 60 s
+  ASSERT_EQ(Runner::Run(options), 0);
+  EXPECT_NEAR(Engine::PlayerPrefs::GetFloat("SesionSustain"), 60.0f, 2.0f);
+  Engine::PlayerPrefs::DeleteAll();
+}
+
+// The sample's tables under Resources/ are its committed JSON, enciphered under its key.
+TEST(SampleContent, TheLocalisationTablesAreTheEncipheredJson) {
+  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
+  const fs::path sample = (dir ? fs::path(dir) : fs::current_path()) / "game";
+  Engine::Application::LoadGameFolder(sample);
+  for (const char* code : {"EN", "CN"}) {
+    EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(
+                  ReadAll(sample / "Resources/Localization" / (std::string(code) + ".txt")),
+                  Template::SaveHelper::M_KEY()),
+              ReadAll(sample / "Localization" / (std::string(code) + ".json")))
+        << code << ": run roadnest encipher game game/Localization/" << code
+        << ".json game/Resources/Localization/" << code << ".txt";
+  }
+  Engine::Application::Reset();
 }
 
 }  // namespace

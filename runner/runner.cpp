@@ -5,9 +5,12 @@
 
 #include "core/core_bindings.h"
 #include "core/register_core.h"
+#include "host/download_manager.h"
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
+#include "platform/assets/addressables.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
@@ -22,13 +25,17 @@
 #include "platform/http/http_client.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_registry.h"
 #include "platform/sdk/sdk_stand_ins.h"
-#include "platform/ui/register_ui.h"
+#include "platform/text/culture_info.h"
 #include "platform/text/date_time.h"
+#include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/presentation_bindings.h"
+#include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/sample_truck_driver.h"
@@ -45,7 +52,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
-    "                            [--http-settle SECONDS]\n"
+    "                            [--http-settle SECONDS] [--culture NAME]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -96,6 +103,11 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       if (!(options.httpSettle >= 0.0) || !std::isfinite(options.httpSettle)) {
         throw Engine::ArgumentError("--http-settle must not be negative");
       }
+    } else if (word == "--culture") {
+      options.culture = next();
+      if (!Engine::CultureInfo::Find(*options.culture))
+        throw Engine::ArgumentError("Unknown culture " + *options.culture +
+                                    " (en-US, de-DE, fr-FR, zh-CN or \"\")");
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -117,6 +129,8 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   Engine::RegisterPlatformCamera(registry);
   Engine::RegisterPlatformUi(registry);
   Engine::RegisterPlatformWaypoints(registry);
+  Engine::RegisterPlatformAudio(registry);
+  Engine::RegisterPlatformParticles(registry);
   RegisterWorldTrucks(registry);
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
@@ -126,6 +140,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterHost(registry);
   RegisterContent(registry);
+  RegisterPresentation(registry);
   // Later libraries register here.
 }
 
@@ -140,6 +155,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
+  RegisterPresentationBindings(registry);
 }
 
 int Run(const RunOptions& options) {
@@ -157,11 +173,19 @@ int Run(const RunOptions& options) {
   for (const auto& scene : facts.scenes) scenes.push_back(options.gameFolder / scene);
   SceneManager::SetSceneList(scenes);
   if (options.seed) Random::InitState(*options.seed);
+  // Number and date texts follow the device's language, as they do on a device.
+  const CultureInfo* culture = options.culture ? CultureInfo::Find(*options.culture) : nullptr;
+  CultureInfo::SetCurrentCulture(
+      culture ? *culture : CultureInfo::ForLanguage(SystemLanguageName(facts.systemLanguage)));
   Time::SetTimeScale(options.timeScale);
   RegisterAllComponents(ComponentRegistry::Instance());
   ScriptRegistry::Global().Clear();
   RegisterAllBindings(ScriptRegistry::Global());
   ResetSdkStandIns();
+  // A run is the life of a process: the asset catalogue and the completed download groups of
+  // an earlier run in this process (another game folder, another data folder) do not carry over.
+  Addressables::Reset();
+  Template::DownloadManager::ResetStatics();
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;
@@ -193,6 +217,7 @@ int Run(const RunOptions& options) {
   if (!PlayerPrefs::Save()) Log::Warning("The preferences could not be saved");
   world.SetClock(nullptr);
   DateTime::SetClock({});
+  CultureInfo::ResetCurrentCulture();
   HttpClient::Reset();
   return exitCode;
 }

@@ -27,6 +27,9 @@ struct RunOptions {
   // Wall-clock seconds that each frame may wait for HTTP transfers in flight before it runs,
   // so runs against a local server repeat although the frame clock is not wall time.
   double httpSettle = 0.0;
+  // The current culture's name ("de-DE", "" for the invariant one); none: the culture of
+  // app.json's systemLanguage.
+  std::optional<std::string> culture;
 
   int64_t FrameCount() const;
 };

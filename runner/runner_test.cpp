@@ -12,6 +12,7 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
+#include "platform/text/culture_info.h"
 
 namespace Runner {
 namespace {
@@ -26,6 +27,9 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
   EXPECT_EQ(o.seed, 7);
   EXPECT_EQ(o.timeScale, 2.0f);
   EXPECT_EQ(o.httpSettle, 0.5);
+  EXPECT_FALSE(o.culture.has_value());
+  EXPECT_EQ(ParseRunArguments({"game", "--culture", "de-DE"}).culture, "de-DE");
+  EXPECT_EQ(ParseRunArguments({"game", "--culture", ""}).culture, "");
   EXPECT_EQ(ParseRunArguments({"game"}).httpSettle, 0.0);
   EXPECT_EQ(ParseRunArguments({"game"}).FrameCount(), 180 * 60) << "three simulated minutes by default";
   const std::vector<std::vector<std::string>> bad = {{},
@@ -35,6 +39,7 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
                                                      {"game", "--time-scale", "-1"},
                                                      {"game", "--http-settle", "-1"},
                                                      {"game", "--what"},
+                                                     {"game", "--culture", "xx-XX"},
                                                      {"game", "other"}};
   for (const auto& args : bad) EXPECT_THROW(ParseRunArguments(args), Engine::ArgumentError) << args.size();
   std::ostringstream out, err;
@@ -72,6 +77,32 @@ TEST_F(RunnerRun, RunsTheSceneAndEndsWithTheQuitCode) {
   int frames = Engine::Time::frameCount();
   EXPECT_GE(frames, 30);
   EXPECT_LE(frames, 32) << "stops right after the frame that asked to quit";
+}
+
+TEST_F(RunnerRun, TheCultureFollowsTheSystemLanguageUnlessTheRunSetsOne) {
+  WriteGame(R"({"objects": [
+      {"name": "InitManager", "components": [{"type": "Template.InitManager"}]},
+      {"name": "TSBridge", "components": [{"type": "GameLogic.TSBridge"}]},
+      {"name": "MessageManager", "components": [{"type": "Orvo.MessageManager"}]}]})");
+  std::ofstream(game / "app.json") << R"({"identifier": "com.example.runner", "systemLanguage": "German",
+      "scenes": ["Scenes/Main.json"]})";
+  std::filesystem::create_directories(game / "Resources/typescript");
+  std::ofstream(game / "Resources/typescript/bundle.js") << R"(
+      host.Engine.Debug.Log('number ' + host.StringExtension.ToFloat('1,5'));
+      host.Engine.Application.Quit(5);)";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 60;
+  EXPECT_EQ(Runner::Run(options), 5);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "number 1.5"));
+  EXPECT_EQ(Engine::CultureInfo::CurrentCulture().Name(), "") << "the run's culture ends with it";
+
+  tw.log().Clear();
+  Engine::Application::ClearQuitRequest();
+  options.culture = "";  // the invariant culture: the comma groups digits
+  EXPECT_EQ(Runner::Run(options), 5);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "number 15"));
 }
 
 // A hot-updated bundle that fails after registering a global value, observers, a looped

@@ -66,12 +66,21 @@ TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtCle
   ASSERT_NE(driver, nullptr);
   EXPECT_NEAR(driver->transform()->position().x, -4.0f, 1e-4);
 
-  const std::set<std::string> expectedErrors = {"本地", "InitManager初始化完成"};
+  // The boot's lines, the cloud save's scene-load line and the paced interstitial of the
+  // player classified on the first day.
+  const std::set<std::string> expectedErrors = {
+      "本地", "InitManager初始化完成", "OnSceneLoaded ..........................................Main",
+      "弹出插屏"};
   for (const std::string& text : tw.log().Texts(Engine::LogType::Error)) {
     EXPECT_TRUE(expectedErrors.count(text)) << "unexpected error line: " << text;
   }
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "弹出插屏"));
   EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
-  EXPECT_EQ(tw.log().Count(Engine::LogType::Warning), 0u);
+  for (const std::string& text : tw.log().Texts(Engine::LogType::Warning)) {
+    EXPECT_TRUE(text.rfind("Day1Category, ", 0) == 0 || text == "第一天分类:NoAd")
+        << "unexpected warning: " << text;
+  }
+  EXPECT_EQ(tw.log().Count(Engine::LogType::Warning), 2u);
 }
 
 }  // namespace

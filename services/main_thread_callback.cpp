@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/task.h"
+#include "services/message_manager.h"
 
 namespace Orvo {
 
@@ -20,12 +21,12 @@ void MainThreadCallback::Invoke() const {
   if (callback_) callback_();
 }
 
-std::function<void()> MainThreadCallback::PostingWrapper(std::function<void()> callback,
-                                                         std::shared_ptr<ActionQueues> endpoint) {
+std::function<void()> MainThreadCallback::PostingWrapper(std::function<void()> callback) {
   if (!callback) return [] {};
   auto box = std::make_shared<MainThreadCallback>(std::move(callback));
-  return [box, endpoint] {
-    if (!endpoint || endpoint->closed()) {
+  return [box] {
+    auto endpoint = MessageManager::CurrentEndpoint();
+    if (!endpoint) {
       Engine::Log::Error("Cannot find singleton instance of MessageManager in scene or resources");
       return;
     }

@@ -24,11 +24,11 @@ class MainThreadCallback {
   explicit operator bool() const { return static_cast<bool>(callback_); }
 
   // A plain callback, safe to copy and call on any thread, that posts `callback` to the
-  // per-frame queue of `endpoint` (resolved by the caller on the main thread). Null callback:
-  // the wrapper posts nothing. No endpoint, or an endpoint closed since: the call logs the
-  // queue component's lookup error and drops the callback.
-  static std::function<void()> PostingWrapper(std::function<void()> callback,
-                                              std::shared_ptr<ActionQueues> endpoint);
+  // per-frame queue of the MessageManager that lives when it is called (looked up then, so a
+  // manager that replaced the one of the show still gets it). Null callback: the wrapper posts
+  // nothing. No manager: the call logs the queue component's lookup error and drops the
+  // callback.
+  static std::function<void()> PostingWrapper(std::function<void()> callback);
 
  private:
   std::function<void()> callback_;

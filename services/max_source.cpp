@@ -42,19 +42,7 @@ MaxSource::MaxSource()
       rewardedAdUnitId(Setting("AD_REWARDED_UNIT_ID")),
       sdkKey_(Setting("AD_SDK_KEY")) {}
 
-void MaxSource::RefreshEndpoint() {
-  auto endpoint = MessageManager::FindEndpoint();
-  std::lock_guard lock(mutex_);
-  endpoint_ = std::move(endpoint);
-}
-
-std::shared_ptr<ActionQueues> MaxSource::Endpoint() {
-  std::lock_guard lock(mutex_);
-  return endpoint_;
-}
-
 void MaxSource::Initialize() {
-  RefreshEndpoint();
   {
     std::lock_guard lock(mutex_);
     if (initSubscription_ < 0) {
@@ -101,6 +89,9 @@ void MaxSource::OnSdkInitialized() {
   }
   isInit_ = true;
   LoadRewardedAd();
+  // Later interstitial loads follow a display, a dismissal or a failure; none comes before a
+  // first load.
+  LoadInterstitial();
 }
 
 void MaxSource::LoadInterstitial() {
@@ -121,8 +112,8 @@ void MaxSource::RetryAfterFailure(std::atomic<int>& attempt, bool rewarded) {
   while (current < INT32_MAX && !attempt.compare_exchange_weak(current, current + 1)) {
   }
   float delay = RetryDelay(attempt.load());
-  auto endpoint = Endpoint();
-  if (!endpoint || endpoint->closed()) {
+  auto endpoint = MessageManager::CurrentEndpoint();
+  if (!endpoint) {
     Engine::Log::Error("Cannot find singleton instance of MessageManager in scene or resources");
     return;
   }
@@ -157,7 +148,6 @@ bool MaxSource::IsRewardedVideoReady() {
 }
 
 bool MaxSource::ShowInterstitial(Callback) {
-  RefreshEndpoint();
   if (!AdMediationSdk::IsInterstitialReady(interstitialAdUnitId)) return false;
   AdMediationSdk::ShowInterstitial(interstitialAdUnitId);
   return true;
@@ -169,7 +159,6 @@ bool MaxSource::ShowRewardedVideo(Callback onRewarded, Callback) {
     if (onRewarded) onRewarded();
     return true;
   }
-  RefreshEndpoint();
   if (!AdMediationSdk::IsRewardedAdReady(rewardedAdUnitId)) return false;
   {
     std::lock_guard lock(mutex_);

@@ -59,8 +59,6 @@ class MaxSource : public AdSource, public std::enable_shared_from_this<MaxSource
   void OnSdkInitialized();
   // Counts the failure and posts the delayed reload to the per-frame queue.
   void RetryAfterFailure(std::atomic<int>& attempt, bool rewarded);
-  std::shared_ptr<ActionQueues> Endpoint();
-  void RefreshEndpoint();
 
   std::atomic<int> retryAttemptInter_{0};
   std::atomic<int> retryAttemptRV_{0};
@@ -69,7 +67,6 @@ class MaxSource : public AdSource, public std::enable_shared_from_this<MaxSource
 
   std::mutex mutex_;
   Callback rewardedAction_;
-  std::shared_ptr<ActionQueues> endpoint_;
   int initSubscription_ = -1;
   std::vector<int> eventSubscriptions_;
 };

@@ -61,7 +61,9 @@ TEST_F(MaxSourceTest, StartsTheSdkWithItsSettingsAndSubscribesInOrder) {
                                       "RewardedClicked", "RewardedHidden", "RewardedReceivedReward"}));
   EXPECT_TRUE(MaxSource::instance()->isInit());
   EXPECT_EQ(AdMediationSdk::Calls("LoadRewardedAd").at(0).args, std::vector<std::string>{kRewardUnit});
-  EXPECT_EQ(Loads("LoadInterstitial"), 0u);
+  // The first interstitial is asked for too, so one can be ready before any display.
+  ASSERT_EQ(Loads("LoadInterstitial"), 1u);
+  EXPECT_EQ(AdMediationSdk::Calls("LoadInterstitial").at(0).args, std::vector<std::string>{kInterUnit});
 }
 
 TEST_F(MaxSourceTest, SecondInitializeSubscribesNothingTwice) {
@@ -131,9 +133,10 @@ TEST_F(MaxSourceTest, HiddenAndDisplayFailedReloadAtOnce) {
   Fire(AdEvent::RewardedHidden, kRewardUnit);
   Fire(AdEvent::RewardedDisplayFailed, kRewardUnit);
   EXPECT_EQ(Loads("LoadRewardedAd"), rewarded + 2);
+  size_t interstitial = Loads("LoadInterstitial");
   Fire(AdEvent::InterstitialHidden, kInterUnit);
   Fire(AdEvent::InterstitialDisplayFailed, kInterUnit);
-  EXPECT_EQ(Loads("LoadInterstitial"), 2u);
+  EXPECT_EQ(Loads("LoadInterstitial"), interstitial + 2);
 }
 
 TEST_F(MaxSourceTest, RetryWithoutQueueComponentIsLoggedAndDropped) {

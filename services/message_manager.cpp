@@ -1,10 +1,45 @@
 #include "services/message_manager.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "platform/engine/world.h"
 #include "platform/sdk/ad_mediation_sdk.h"
 #include "services/orvo_ads.h"
 
 namespace Orvo {
+namespace {
+
+// The endpoints of the live managers in creation order, for lookups off the main thread.
+struct LiveEndpoints {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<ActionQueues>> endpoints;
+};
+
+LiveEndpoints& Live() {
+  static LiveEndpoints live;
+  return live;
+}
+
+void Withdraw(const std::shared_ptr<ActionQueues>& endpoint) {
+  std::lock_guard lock(Live().mutex);
+  std::erase_if(Live().endpoints, [&](const std::weak_ptr<ActionQueues>& e) {
+    auto held = e.lock();
+    return !held || held == endpoint;
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<ActionQueues> MessageManager::CurrentEndpoint() {
+  std::lock_guard lock(Live().mutex);
+  for (auto it = Live().endpoints.rbegin(); it != Live().endpoints.rend(); ++it) {
+    auto endpoint = it->lock();
+    if (endpoint && !endpoint->closed()) return endpoint;
+  }
+  return nullptr;
+}
 
 void MessageManager::Awake() {
   Initialize();
@@ -16,10 +51,15 @@ void MessageManager::Awake() {
 }
 
 void MessageManager::Initialize() {
-  if (actionQueues) actionQueues->Close();
+  if (actionQueues) {
+    actionQueues->Close();
+    Withdraw(actionQueues);
+  }
   actionQueues = std::make_shared<ActionQueues>([this](Action action, float delay) {
     StartCoroutine(InvokeActionWithDelay(std::move(action), delay));
   });
+  std::lock_guard lock(Live().mutex);
+  Live().endpoints.push_back(actionQueues);
 }
 
 Engine::Routine MessageManager::InvokeActionWithDelay(Action action, float delay) {
@@ -57,7 +97,10 @@ void MessageManager::LateUpdate() {
 void MessageManager::OnDestroy() {
   if (sdkFlushSystem_ >= 0) Engine::World::Current().RemoveFrameSystem(sdkFlushSystem_);
   sdkFlushSystem_ = -1;
-  if (actionQueues) actionQueues->Close();
+  if (actionQueues) {
+    actionQueues->Close();
+    Withdraw(actionQueues);
+  }
 }
 
 }  // namespace Orvo

@@ -32,6 +32,9 @@ class MessageManager : public Singleton<MessageManager> {
   // The endpoint of the scene's manager, found without logging; null when there is none.
   // Main thread only.
   static std::shared_ptr<ActionQueues> FindEndpoint();
+  // The endpoint of the live manager created last (every scene load replaces the manager);
+  // null when none lives. Any thread: callbacks delivered later look the manager up here.
+  static std::shared_ptr<ActionQueues> CurrentEndpoint();
 
   void Awake() override;
   void Update() override;

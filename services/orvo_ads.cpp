@@ -55,6 +55,19 @@ bool AnyReady(const std::vector<std::string>& list, bool (AdSource::*ready)()) {
   return false;
 }
 
+// The daily counters, also when `initialized` was set without Initialize (scripts may write it):
+// created from their stored values, without the daily reset that only Initialize does.
+void EnsureCounters() {
+  State& s = S();
+  if (!s.showRewardAdsdate) {
+    s.showRewardAdsdate =
+        DateTimePersistentProperty::Create("_TruckShowRewardAdsdate", Engine::DateTime::MinValue(), false);
+  }
+  if (!s.dayRewardAds) s.dayRewardAds = IntPersistentProperty::Create("_TruckDayRewardAds", 0, false);
+  if (!s.showRewardAdsCount)
+    s.showRewardAdsCount = IntPersistentProperty::Create("_TruckShowRewardCount", 0, false);
+}
+
 void FillTotalSources() {
   State& s = S();
   s.totalSources.clear();
@@ -136,7 +149,7 @@ bool OrvoAds::IsRewardedVideoReady() {
 
 OrvoAds::Callback OrvoAds::MainThreadWrapper(Callback callback) {
   if (!callback) return [] {};
-  return MainThreadCallback::PostingWrapper(std::move(callback), MessageManager::FindEndpoint());
+  return MainThreadCallback::PostingWrapper(std::move(callback));
 }
 
 bool OrvoAds::ShowInterstitial(Callback onClose) {
@@ -160,6 +173,7 @@ bool OrvoAds::ShowRewardedVideo(Callback onRewarded, Callback onCanceled) {
   State& s = S();
   OrvoAnalytics::LogEvent("Ads", "RewardedVideo", std::string("Check"));
   Engine::Log::Info("ShowRewardedVideo: " + Joined(s.rewardedVideoSources));
+  EnsureCounters();
   int count = s.showRewardAdsCount->Value() + 1;
   s.showRewardAdsCount->Value(count);
   const char* milestone = count == 5    ? "Ads5User"

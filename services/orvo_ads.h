@@ -37,8 +37,8 @@ class OrvoAds {
   // Whether the two dates fall on different days of the year (the year is not compared).
   static bool IsDay(const Engine::DateTime& day1, const Engine::DateTime& day2);
 
-  // A callback that posts `callback` to the per-frame queue of the scene's MessageManager,
-  // resolved now; safe to call from any thread. Main thread.
+  // A callback that posts `callback` to the per-frame queue of the MessageManager that lives
+  // when it is called; safe to call from any thread.
   static Callback MainThreadWrapper(Callback callback);
 
   // Replaces both lists and the set of all names (after Initialize); for tests and tools.

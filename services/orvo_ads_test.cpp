@@ -210,6 +210,62 @@ TEST_F(OrvoAdsTest, WrapperWithoutQueueComponentLogsAndDrops) {
       world_.log().Contains(Engine::LogType::Error, "Cannot find singleton instance of MessageManager"));
 }
 
+TEST_F(OrvoAdsTest, InitializedSetByAScriptWithoutInitializeStillCounts) {
+  Engine::PlayerPrefs::SetInt("_TruckShowRewardCount", 3);
+  OrvoAds::initialized = true;  // a scene without a MessageManager: Initialize never ran
+  EXPECT_FALSE(OrvoAds::ShowRewardedVideo([] {}, [] {}));
+  ASSERT_NE(OrvoAds::showRewardAdsCount(), nullptr);
+  EXPECT_EQ(OrvoAds::showRewardAdsCount()->Value(), 4);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt("_TruckShowRewardCount"), 4);
+  EXPECT_FALSE(OrvoAds::ShowRewardedVideo([] {}, [] {}));
+  EXPECT_EQ(Tracked(), (std::vector<std::string>{"tok005"}));
+  EXPECT_TRUE(world_.log().Contains(Engine::LogType::Error, "Ads5User:0  5"));
+}
+
+// The reward arrives from the SDK after a scene load replaced the queue component.
+TEST_F(OrvoAdsTest, RewardAfterTheManagerWasReplacedReachesTheNewOne) {
+  MessageManager* first = CreateManager();
+  Engine::AdMediationSdk::FireSdkInitialized();
+  Engine::AdMediationSdk::SetReady(kRewardUnit, true);
+  Engine::AdMediationSdk::Flush();
+  int rewards = 0;
+  ASSERT_TRUE(OrvoAds::ShowRewardedVideo([&] { ++rewards; }, nullptr));
+  Engine::Destroy(first->gameObject());
+  Step();
+  CreateManager();
+  Engine::AdEventArgs args;
+  args.adUnitId = kRewardUnit;
+  Engine::AdMediationSdk::Fire(Engine::AdEvent::RewardedReceivedReward, args);
+  Step(2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(
+      world_.log().Contains(Engine::LogType::Error, "Cannot find singleton instance of MessageManager"));
+}
+
+// Sixteen rewarded requests a frame with the SDK answering by itself: a hidden ad's next load
+// completes at the next frame's start, so exactly one ad shows per frame, run after run.
+TEST_F(OrvoAdsTest, BurstOfRewardedRequestsRepeatsExactly) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    TearDown();
+    SetUp();
+    Engine::AdMediationSdk::SetAutoRespond(true);
+    MessageManager* manager = CreateManager();
+    Step();  // the SDK initialises, then its first loads complete
+    std::vector<int> shown;
+    for (int frame = 0; frame < 4; ++frame) {
+      int count = 0;
+      for (int i = 0; i < 16; ++i) count += OrvoAds::ShowRewardedVideo([] {}, [] {}) ? 1 : 0;
+      shown.push_back(count);
+      Step();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_TRUE(OrvoAds::IsInterstitialReady());
+    Engine::Destroy(manager->gameObject());
+    Step();
+  }
+}
+
 TEST_F(OrvoAdsTest, IsDayComparesOnlyTheDayOfTheYear) {
   EXPECT_FALSE(OrvoAds::IsDay(DateTime(2023, 3, 11), DateTime(2024, 3, 10)));
   EXPECT_TRUE(OrvoAds::IsDay(DateTime(2024, 3, 10), DateTime(2024, 3, 11)));

@@ -1,5 +1,8 @@
 #include "world/move_action.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
@@ -113,10 +116,21 @@ void MoveAction::EndMove(Engine::GameObject* actor) {
 void MoveAction::StraightStep(Engine::GameObject* actor, bool turn) {
   Engine::Transform* t = actor->transform();
   Engine::Vector3 position = t->position();
+  if (!std::isfinite(_targetPos.x) || !std::isfinite(_targetPos.y) || !std::isfinite(_targetPos.z)) return;
   Engine::Vector3 toTarget = _targetPos - position;
   float distance = toTarget.magnitude();
   if (!(distance > 0.0f)) return;  // standing on the target: no direction to take
-  Engine::Vector3 dir = toTarget / distance;
+  Engine::Vector3 dir;
+  if (std::isfinite(distance)) {
+    dir = toTarget / distance;
+  } else {
+    // A target so far that its distance overflows (or its offset does): the direction from a
+    // scaled copy; a finite step then never reaches it.
+    float largest = std::max({std::abs(toTarget.x), std::abs(toTarget.y), std::abs(toTarget.z)});
+    if (!std::isfinite(largest)) return;
+    Engine::Vector3 scaled = toTarget / largest;
+    dir = scaled / scaled.magnitude();
+  }
   float step = Engine::Time::deltaTime() * MoveSpeed.Value();
   if (!(step > 0.0f)) return;
   // Clamped, so a large step never overshoots (nor a huge speed throws the actor away).

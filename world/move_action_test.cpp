@@ -1,5 +1,7 @@
 #include "world/move_action.h"
 
+#include <cmath>
+
 #include "platform/engine/random.h"
 #include "world/world_tasks_fixture.h"
 
@@ -133,6 +135,26 @@ TEST_F(MoveActionTest, OffsetJittersOnlyTheHorizontalAxes) {
   EXPECT_NE(task->_targetPos.x, 50.0f);
   EXPECT_EQ(task->_targetPos.y, 0.0f);
   EXPECT_EQ(actor->GetComponent<Engine::Animator>()->playCalls().size(), 0u);
+}
+
+TEST_F(MoveActionTest, HugeOffsetsKeepEveryPositionFinite) {
+  for (const char* offset : {"1.7e38", "2e38", "3.4e38"}) {
+    SCOPED_TRACE(offset);
+    for (uint32_t seed : {1u, 7u, 99u}) {
+      Engine::Random::InitState(seed);
+      auto* actor = Actor("Driver", Vector3(0, 0, 0), false);
+      GameLogic::Behavior* run =
+          Run(MoveTree(std::string(R"("Destination": [50, 0, 50], "MoveSpeed": 1e30, "OffsetR": )") + offset),
+              kVars, {{"Actor", actor}});
+      world.Step(3);
+      auto* task = static_cast<GameLogic::MoveAction*>(run->_behaviorTree->instance()->task(1));
+      EXPECT_TRUE(std::isfinite(task->_targetPos.x) && std::isfinite(task->_targetPos.z));
+      Vector3 at = actor->transform()->position();
+      EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << at.ToString();
+      Engine::Destroy(actor);
+      world.Step();
+    }
+  }
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ void TruckRoad::Sort() {
 void TruckRoad::QueuePass() {
   TruckRoadManager* manager = TruckRoadManager::GetInstance();
   if (manager == nullptr) return;
+  // Trucks destroyed without ExitRoad leave the list here, so a long session's roads stay short.
+  std::erase_if(trucks, [](const Engine::Ref<TruckControl>& ref) { return ref.Live() == nullptr; });
   Engine::Transform* roadEnd = end.Live();
   const float queueDistance = manager->queueDistance;
   const float slowdown = manager->queueSpeed;

@@ -149,24 +149,32 @@ TEST_F(TruckRoadTest, AbsentTrucksAndEndsAreRefused) {
   EXPECT_FLOAT_EQ(road->trucks[0]->queueSpeed, 1.0f);
 }
 
-TEST_F(TruckRoadTest, DestroyedTrucksAreSkippedAndSortedBehind) {
+TEST_F(TruckRoadTest, TrucksDestroyedWithoutExitRoadDoNotAccumulate) {
+  TruckRoad* road = nullptr;
+  for (int i = 0; i < 200; ++i) {
+    TruckControl* truck = TruckAt(static_cast<float>(i % 7));
+    road = manager->EnterRoad("Road", truck, end);
+    Engine::Destroy(truck->gameObject());
+    world.Step();
+  }
+  world.Step();
+  EXPECT_TRUE(road->trucks.empty());
+}
+
+TEST_F(TruckRoadTest, DestroyedTrucksAreDroppedByTheQueuePass) {
   TruckControl* head = TruckAt(0.0f);
   TruckControl* gone = TruckAt(5.0f);
   TruckControl* last = TruckAt(12.0f);
   TruckRoad* road = nullptr;
   for (TruckControl* t : {last, gone, head}) road = manager->EnterRoad("Road", t, end);
-  Engine::Ref<TruckControl> goneRef(gone);
   Engine::Destroy(gone->gameObject());
   world.Step();  // destroyed at the end of this frame
   world.Step();
-  ASSERT_EQ(road->trucks.size(), 3u);
-  EXPECT_FALSE(road->trucks[1]);
-  // The truck behind the gap compares with the nearest live truck ahead.
-  EXPECT_FLOAT_EQ(last->queueSpeed, 0.3f);
-  road->Sort();
+  // The pass drops the destroyed entry; the truck behind the gap compares with the live truck ahead.
+  ASSERT_EQ(road->trucks.size(), 2u);
   EXPECT_EQ(road->trucks[0].Get(), head);
   EXPECT_EQ(road->trucks[1].Get(), last);
-  EXPECT_EQ(road->trucks[2], goneRef);
+  EXPECT_FLOAT_EQ(last->queueSpeed, 0.3f);
   road->RemoveTruck(head);
   EXPECT_EQ(road->trucks[0].Get(), last);
   world.Step();

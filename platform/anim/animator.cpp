@@ -34,6 +34,11 @@ const std::string* Animator::StateOf(int hash) const {
   for (const std::string& state : states) {
     if (StringToHash(state) == hash) return &state;
   }
+  if (controller_) {
+    for (const auto& def : controller_->states) {
+      if (StringToHash(def.name) == hash) return &def.name;
+    }
+  }
   return nullptr;
 }
 
@@ -65,10 +70,14 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
     }
   }
   if (!found) current_.push_back({target, stateNameHash});
+  if (controller_ && target == 0) {
+    if (const AnimatorStateDef* def = controller_->FindState(*state)) EnterState(def, normalizedTime);
+  }
   calls_.push_back({stateNameHash, *state, layer, normalizedTime});
 }
 
 int Animator::CurrentStateHash(int layer) const {
+  if (currentState_ && layer == 0) return StringToHash(currentState_->name);
   for (const auto& entry : current_) {
     if (entry.layer == layer) return entry.hash;
   }
@@ -83,7 +92,14 @@ std::string Animator::CurrentStateName(int layer) const {
 void RegisterPlatformAnim(ComponentRegistry& registry) {
   registry.Register<Animator>("Engine.Animator")
       .Field("states", &Animator::states)
-      .Field("speed", &Animator::speed);
+      .Field("speed", &Animator::speed)
+      .EnumField(
+          "updateMode", &Animator::updateMode,
+          {{"Normal", Animator::UpdateMode::Normal}, {"UnscaledTime", Animator::UpdateMode::UnscaledTime}})
+      .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+      .Property<std::shared_ptr<AnimatorController>>(
+          "controller", [](const Animator& a) { return a.runtimeAnimatorController(); },
+          [](Animator& a, const std::shared_ptr<AnimatorController>& c) { a.SetController(c); });
 }
 
 }  // namespace Engine

@@ -38,6 +38,13 @@ TEST_F(AnimatorTest, FirstStateIsCurrentUntilSomethingPlays) {
   EXPECT_EQ(animator->playCalls()[1].normalizedTime, Engine::Animator::kDefaultTime);
 }
 
+TEST_F(AnimatorTest, PlayHistoryStaysBoundedOverALongSession) {
+  for (int i = 0; i < 30'000; ++i) animator->Play(i % 2 == 0 ? "Walk" : "Sit", 0, 0.0f);
+  EXPECT_EQ(animator->playCalls().size(), Engine::Animator::kPlayCallLimit);
+  EXPECT_EQ(animator->playCalls().back().state, "Sit");
+  EXPECT_EQ(animator->CurrentStateName(0), "Sit");
+}
+
 TEST_F(AnimatorTest, UnknownStateWarnsAndChangesNothing) {
   animator->Play("Walk", 0, 0.0f);
   animator->Play("Dance", 0, 0.0f);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -26,6 +27,11 @@ struct State {
   std::optional<AddressableCatalog> catalog;
   // Loaded assets by entry index; the facade never releases them.
   std::map<int, std::shared_ptr<Asset>> loaded;
+  // Test switches by key.
+  std::map<std::string, float, std::less<>> heldFraction;
+  std::map<std::string, std::vector<std::shared_ptr<AssetDetail::OperationBase>>, std::less<>> held;
+  std::set<std::string, std::less<>> failSize;
+  std::set<std::string, std::less<>> failDownload;
 };
 
 State& S() {
@@ -297,6 +303,7 @@ AsyncOperationHandle<std::vector<std::shared_ptr<AudioClip>>> Addressables::Load
 AsyncOperationHandle<int64_t> Addressables::GetDownloadSizeAsync(std::string_view keyView) {
   std::string key(keyView);
   return Start<int64_t>([key](AssetDetail::Operation<int64_t>& op) {
+    if (S().failSize.contains(key)) return Fail(op, "The download size of " + key + " cannot be checked");
     const AddressableCatalog& catalog = Catalog();
     std::vector<int> groups = catalog.GroupsOf(key);
     if (groups.empty()) return Fail(op, UnknownKey(key));
@@ -311,7 +318,8 @@ AsyncOperationHandle<int64_t> Addressables::GetDownloadSizeAsync(std::string_vie
 
 AsyncOperationHandle<bool> Addressables::DownloadDependenciesAsync(std::string_view keyView) {
   std::string key(keyView);
-  return Start<bool>([key](AssetDetail::Operation<bool>& op) {
+  auto work = [key](AssetDetail::Operation<bool>& op) {
+    if (S().failDownload.contains(key)) return Fail(op, "The download of " + key + " failed");
     const AddressableCatalog& catalog = Catalog();
     std::vector<int> groups = catalog.GroupsOf(key);
     if (groups.empty()) return Fail(op, UnknownKey(key));
@@ -324,7 +332,15 @@ AsyncOperationHandle<bool> Addressables::DownloadDependenciesAsync(std::string_v
     }
     op.result = true;
     return true;
-  });
+  };
+  if (auto held = S().heldFraction.find(key); held != S().heldFraction.end()) {
+    auto op = std::make_shared<AssetDetail::Operation<bool>>();
+    op->work = std::move(work);
+    op->percent = held->second;
+    S().held[key].push_back(op);
+    return AsyncOperationHandle<bool>(op);
+  }
+  return Start<bool>(std::move(work));
 }
 
 bool Addressables::IsGroupCached(std::string_view groupName) {
@@ -332,6 +348,27 @@ bool Addressables::IsGroupCached(std::string_view groupName) {
     if (group.name == groupName) return GroupCached(group);
   }
   return false;
+}
+
+void Addressables::HoldDownloads(std::string_view key, float fraction) {
+  S().heldFraction[std::string(key)] = fraction;
+}
+
+void Addressables::ReleaseDownloads(std::string_view key) {
+  if (auto it = S().heldFraction.find(key); it != S().heldFraction.end()) S().heldFraction.erase(it);
+  auto it = S().held.find(key);
+  if (it == S().held.end()) return;
+  auto ops = std::move(it->second);
+  S().held.erase(it);
+  for (auto& op : ops) AssetDetail::Schedule(op);
+}
+
+void Addressables::FailSizeChecks(std::string_view key) {
+  S().failSize.emplace(key);
+}
+
+void Addressables::FailDownloads(std::string_view key) {
+  S().failDownload.emplace(key);
 }
 
 void Addressables::Reset() {

@@ -56,7 +56,14 @@ class Addressables {
   // Whether every file of the group is in the cache (local groups always are).
   static bool IsGroupCached(std::string_view groupName);
 
-  // Forgets the catalogue, the folders and the loaded assets; for tests.
+  // For tests: downloads of the key stay at the fraction (not done) until released; a key's
+  // size checks or downloads fail.
+  static void HoldDownloads(std::string_view key, float fraction);
+  static void ReleaseDownloads(std::string_view key);
+  static void FailSizeChecks(std::string_view key);
+  static void FailDownloads(std::string_view key);
+
+  // Forgets the catalogue, the folders, the loaded assets and the test switches; for tests.
   static void Reset();
 };
 

@@ -229,5 +229,28 @@ TEST_F(AddressablesTest, AMissingCatalogueIsLoggedAndEveryKeyIsUnknown) {
   EXPECT_TRUE(world.log().Contains(LogType::Error, "The asset catalogue cannot be used"));
 }
 
+TEST_F(AddressablesTest, TestSwitchesHoldAndFailOperations) {
+  Addressables::HoldDownloads("Trucks", 0.5f);
+  auto held = Addressables::DownloadDependenciesAsync("Trucks");
+  world.Step(3);
+  EXPECT_FALSE(held.IsDone());
+  EXPECT_FLOAT_EQ(held.PercentComplete(), 0.5f);
+  EXPECT_FALSE(Addressables::IsGroupCached("Trucks"));
+  Addressables::ReleaseDownloads("Trucks");
+  world.Step(2);
+  EXPECT_TRUE(held.IsDone());
+  EXPECT_EQ(held.Status(), AsyncOperationStatus::Succeeded);
+  EXPECT_TRUE(Addressables::IsGroupCached("Trucks"));
+
+  Addressables::FailSizeChecks("Base");
+  Addressables::FailDownloads("Base");
+  auto size = Addressables::GetDownloadSizeAsync("Base");
+  auto download = Addressables::DownloadDependenciesAsync("Base");
+  world.Step(2);
+  EXPECT_EQ(size.Status(), AsyncOperationStatus::Failed);
+  EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);
+  EXPECT_EQ(Addressables::GetDownloadSizeAsync("Trucks").WaitForCompletion(), 0);
+}
+
 }  // namespace
 }  // namespace Engine

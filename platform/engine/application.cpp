@@ -201,7 +201,7 @@ std::array<std::string, kLayerCount> ApplicationFacts::DefaultLayers() {
 }
 
 std::map<std::string, std::string, std::less<>> ApplicationFacts::DefaultSettings() {
-  return {{"HOT_UPDATE_CONFIG_HOST", ""}, {"GEO_IP_HOST", ""}, {"HTTP_CA_FILE", ""}};
+  return {{"HOT_UPDATE_CONFIG_HOST", ""}, {"GEO_IP_HOST", ""}, {"HTTP_CA_FILE", ""}, {"CLOUD_SAVE_HOST", ""}};
 }
 
 ApplicationFacts Application::ParseFacts(std::string_view text, const std::filesystem::path& gameFolder,

@@ -135,7 +135,7 @@ struct ApplicationFacts {
   void SetPlatform(RuntimePlatform value);
 
   static std::array<std::string, kLayerCount> DefaultLayers();
-  // HOT_UPDATE_CONFIG_HOST, GEO_IP_HOST and HTTP_CA_FILE, all empty.
+  // HOT_UPDATE_CONFIG_HOST, GEO_IP_HOST, HTTP_CA_FILE and CLOUD_SAVE_HOST, all empty.
   static std::map<std::string, std::string, std::less<>> DefaultSettings();
 };
 

@@ -94,7 +94,7 @@ TEST_F(ApplicationTest, OverridesAndDefaults) {
 
 TEST_F(ApplicationTest, SettingsAreEmptyUnlessTheFileSetsThem) {
   const auto plain = Application::ParseFacts(R"({"identifier":"a.b"})", root_ / "game", root_ / "data");
-  EXPECT_EQ(plain.settings.size(), 3u);
+  EXPECT_EQ(plain.settings.size(), 4u);
   for (const auto& [name, value] : plain.settings) EXPECT_EQ(value, "") << name;
 
   const auto set = Application::ParseFacts(

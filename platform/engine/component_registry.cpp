@@ -32,6 +32,13 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
+  for (const auto& m : methods) {
+    if (m.name == methodName) return &m;
+  }
+  return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
   static ComponentRegistry registry;
   return registry;
@@ -48,6 +55,7 @@ void ComponentRegistry::Add(ComponentType& type, std::string name) {
   }
   type.name = name;
   type.fields.clear();
+  type.methods.clear();
   types_[std::move(name)] = &type;
 }
 
@@ -66,6 +74,7 @@ void ComponentRegistry::Reset() {
   for (auto& [name, type] : types_) {
     type->name.clear();
     type->fields.clear();
+    type->methods.clear();
   }
   types_.clear();
 }

@@ -73,6 +73,16 @@ class FieldTableBuilder {
     return *this;
   }
 
+  // A method that messages and scene-bound listeners reach by name.
+  FieldTableBuilder& Method(std::string name, void (T::*method)()) {
+    for (auto& existing : type_.methods) {
+      if (existing.name == name) throw ArgumentError("Method registered twice: " + name);
+    }
+    type_.methods.push_back(
+        MethodInfo{std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
+
   // A property with its own accessors; a null setter makes it read-only.
   template <class V>
   FieldTableBuilder& Property(std::string name, std::function<V(const T&)> getter,

@@ -54,6 +54,13 @@ struct FieldInfo {
   std::function<bool(const Object*)> accepts;
 };
 
+// A method without arguments that messages (GameObject::SendMessage) and scene-bound event
+// listeners call by name.
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> invoke;
+};
+
 struct ComponentType {
   // Registry name; empty until the type is registered.
   std::string name;
@@ -65,8 +72,11 @@ struct ComponentType {
   bool hasFixedUpdate = false;
   bool hasLateUpdate = false;
   std::vector<FieldInfo> fields;
+  // The method table beside the field table.
+  std::vector<MethodInfo> methods;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 // "Template::InitManager" or a mangled name -> "InitManager".

@@ -156,6 +156,28 @@ std::vector<Component*> GameObject::GetComponentsInChildren(std::string_view typ
   return CollectComponents(MatcherOf(typeName), true, includeInactive);
 }
 
+int GameObject::SendMessage(std::string_view methodName) {
+  if (!activeInHierarchy_ || !alive()) return 0;
+  int received = 0;
+  // Over a snapshot of handles: a receiver may add or destroy components.
+  std::vector<Ref<Component>> receivers;
+  for (const auto& c : components_) {
+    if (c->alive() && c->type().FindMethod(methodName)) receivers.emplace_back(c.get());
+  }
+  for (const auto& ref : receivers) {
+    Component* c = ref.Get();
+    if (!c || !c->alive()) continue;
+    if (const MethodInfo* m = c->type().FindMethod(methodName)) {
+      ++received;
+      m->invoke(*c);
+    }
+  }
+  if (received == 0) {
+    Log::Warning("SendMessage " + std::string(methodName) + " has no receiver on \"" + name_ + "\"");
+  }
+  return received;
+}
+
 std::vector<Component*> GameObject::components() const {
   std::vector<Component*> out;
   for (const auto& c : components_) {

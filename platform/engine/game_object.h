@@ -43,6 +43,11 @@ class GameObject final : public Object {
   // False once destroyed (the memory may live to the end of the frame).
   bool alive() const { return !destroyed_; }
 
+  // Calls the method of that name (from each type's method table) on every component of this
+  // object, in component order; an inactive object receives nothing. Errors of a receiver go
+  // to the caller. Logs a warning and answers 0 when no component has the method.
+  int SendMessage(std::string_view methodName);
+
   // Creates the component; on an active object its Awake and OnEnable run before this returns.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

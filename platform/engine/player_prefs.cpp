@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "platform/engine/application.h"
+#include "platform/engine/errors.h"
+#include "platform/engine/file_commit.h"
 #include "platform/engine/log.h"
 
 namespace Engine {
@@ -189,7 +191,17 @@ const PlayerPrefs::Entry* Find(std::string_view key) {
   return it == store.entries.end() ? nullptr : &it->second;
 }
 
+// The preference file is XML, which cannot hold U+0000: such a key or text would come back cut.
+void CheckStorable(std::string_view what, std::string_view text) {
+  if (text.find('\0') == std::string_view::npos) return;
+  std::string shown;
+  for (char c : text.substr(0, 60)) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  throw ArgumentError("PlayerPrefs: a " + std::string(what) +
+                      " cannot hold U+0000 (the preference file cannot store it): \"" + shown + "\"");
+}
+
 PlayerPrefs::Entry& Slot(std::string_view key) {
+  CheckStorable("key", key);
   Store& store = Loaded();
   auto it = store.entries.find(key);
   if (it == store.entries.end()) {
@@ -218,6 +230,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  CheckStorable("text", value);
   Entry& entry = Slot(key);
   entry.kind = Kind::String;
   entry.intValue = 0;
@@ -300,29 +313,10 @@ bool PlayerPrefs::Save() {
   doc.save(text, "    ", pugi::format_indent, pugi::encoding_utf8);
   const std::string content = text.str();
 
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    Log::Error("PlayerPrefs: cannot create " + file.parent_path().string() + ": " + ec.message());
-    return false;
-  }
-  fs::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary, ec);
-      Log::Error("PlayerPrefs: cannot write " + temporary.string());
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    Log::Error("PlayerPrefs: cannot replace " + file.string() + ": " + ec.message());
-    fs::remove(temporary, ec);
+  try {
+    WriteFileWhole(file, content);
+  } catch (const IOError& e) {
+    Log::Error(std::string("PlayerPrefs: ") + e.what());
     return false;
   }
   return true;

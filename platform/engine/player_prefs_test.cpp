@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/engine/application.h"
+#include "platform/engine/errors.h"
 #include "platform/engine/log.h"
 
 namespace Engine {
@@ -228,6 +229,26 @@ TEST_F(PlayerPrefsTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
   EXPECT_TRUE(fs::exists(PlayerPrefs::FilePath().string() + ".corrupt"));
+}
+
+// The file is XML, which cannot hold U+0000: "a\0b" would reload as "a", and the keys "k\0x"
+// and "k\0y" would both become "k".
+TEST_F(PlayerPrefsTest, KeysAndTextsHoldingUPlus0000AreRefusedAtSet) {
+  using namespace std::string_literals;
+  EXPECT_THROW(PlayerPrefs::SetString("k", "a\0b"s), ArgumentError);
+  EXPECT_THROW(PlayerPrefs::SetString("k\0x"s, "v"), ArgumentError);
+  EXPECT_THROW(PlayerPrefs::SetInt("k\0y"s, 1), ArgumentError);
+  EXPECT_THROW(PlayerPrefs::SetFloat("\0"s, 1.0f), ArgumentError);
+  EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+  try {
+    PlayerPrefs::SetString("k\0x"s, "v");
+  } catch (const ArgumentError& e) {
+    EXPECT_NE(std::string(e.what()).find("k\\0x"), std::string::npos) << e.what();
+  }
+  PlayerPrefs::SetString("k", "a b");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "a b");
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveKeepsThePreviousFile) {

@@ -65,7 +65,10 @@ float Random::value() {
 float Random::Range(float min, float max) {
   const float t = value();
   if (t >= 1.0f) return max;  // exact top, free of rounding
-  return min + (max - min) * t;
+  const float span = max - min;
+  // A span past the float range (±1.8e38 and wider) is weighed end by end instead.
+  if (!std::isfinite(span) && std::isfinite(min) && std::isfinite(max)) return min * (1.0f - t) + max * t;
+  return min + span * t;
 }
 
 Vector3 Random::onUnitSphere() {

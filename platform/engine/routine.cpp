@@ -57,6 +57,17 @@ std::suspend_always Routine::promise_type::await_transform(WaitWhile w) {
   return {};
 }
 
+std::suspend_always Routine::promise_type::await_transform(
+    std::shared_ptr<CustomYieldInstruction> instruction) {
+  if (!instruction) {
+    wait = MakeWait(RoutineWait::Kind::Frame);
+    return {};
+  }
+  wait = MakeWait(RoutineWait::Kind::While);
+  wait.condition = [instruction] { return instruction->keepWaiting(); };
+  return {};
+}
+
 Routine::RoutineAwaiter Routine::promise_type::await_transform(Routine nested) {
   auto& impl = World::Current().impl();
   Component* owner = impl.routineOwners.empty() ? nullptr : impl.routineOwners.back();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/engine/task.h"
@@ -36,6 +37,15 @@ struct WaitUntil {
 struct WaitWhile {
   explicit WaitWhile(std::function<bool()> condition) : condition(std::move(condition)) {}
   std::function<bool()> condition;
+};
+
+// A wait condition object: a routine that awaits one (as a shared handle) resumes in the first
+// frame where keepWaiting() answers false. A keepWaiting() that raises is logged and ends the
+// routine, as a failing WaitUntil condition does.
+class CustomYieldInstruction {
+ public:
+  virtual ~CustomYieldInstruction() = default;
+  virtual bool keepWaiting() = 0;
 };
 
 // A running routine as its starter sees it; empty when the start was refused.
@@ -104,6 +114,7 @@ class Routine {
     std::suspend_always await_transform(WaitForSecondsRealtime wait);
     std::suspend_always await_transform(WaitUntil wait);
     std::suspend_always await_transform(WaitWhile wait);
+    std::suspend_always await_transform(std::shared_ptr<CustomYieldInstruction> instruction);
     // Starts the nested routine under the same owner and waits for its end.
     RoutineAwaiter await_transform(Routine nested);
     RoutineAwaiter await_transform(Coroutine started);

@@ -186,5 +186,48 @@ TEST_F(RoutineTest, TaskContinuationRunsInALaterFrame) {
   EXPECT_THROW(failing.task().Result(), IOError);
 }
 
+// A wait object as panels hand out: done once its flag is set; raises once its subject is gone.
+class FlagWait : public CustomYieldInstruction {
+ public:
+  bool done = false;
+  bool broken = false;
+  bool keepWaiting() override {
+    if (broken) throw InvalidOperationError("subject is gone");
+    return !done;
+  }
+};
+
+Routine AwaitInstruction(Progress& p, std::shared_ptr<CustomYieldInstruction> wait) {
+  ++p.steps;
+  co_await wait;
+  p.finished = true;
+}
+
+TEST_F(RoutineTest, CustomWaitHoldsWhileKeepWaitingAndARaisingCheckEndsTheRoutine) {
+  Host* host = MakeHost();
+  auto wait = std::make_shared<FlagWait>();
+  Progress p;
+  host->StartCoroutine(AwaitInstruction(p, wait));
+  tw.Step(3);
+  EXPECT_FALSE(p.finished);
+  wait->done = true;
+  tw.Step(1);
+  EXPECT_TRUE(p.finished);
+
+  auto broken = std::make_shared<FlagWait>();
+  Progress q;
+  Coroutine running = host->StartCoroutine(AwaitInstruction(q, broken));
+  broken->broken = true;
+  tw.Step(1);
+  EXPECT_FALSE(q.finished);
+  EXPECT_FALSE(running.IsRunning());
+  EXPECT_TRUE(tw.log().Contains(LogType::Exception, "subject is gone"));
+
+  Progress r;
+  host->StartCoroutine(AwaitInstruction(r, nullptr));  // nothing to wait for: one frame
+  tw.Step(1);
+  EXPECT_TRUE(r.finished);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/layer_mask.h"
+#include "platform/engine/quality_settings.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
@@ -33,6 +34,7 @@ void ResetAll() {
   RegisterPlatformEngine(ComponentRegistry::Instance());
   Resources::Reset();
   LayerMask::Reset();
+  QualitySettings::Reset();
   SceneManager::SetSceneList({});
 }
 

@@ -96,14 +96,6 @@ World& World::Current() {
   return *CurrentWorld();
 }
 
-namespace {
-std::atomic<uint64_t> gWorldGeneration{0};
-}  // namespace
-
-uint64_t World::generation() {
-  return gWorldGeneration.load(std::memory_order_relaxed);
-}
-
 void World::Reset() {
   World& world = Current();
   Impl& impl = world.impl();
@@ -126,7 +118,6 @@ void World::Reset() {
   auto fresh = std::make_unique<Impl>();
   std::swap(world.impl_, fresh);
   fresh.reset();
-  gWorldGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::SetClock(Clock* clock) {

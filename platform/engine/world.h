@@ -35,9 +35,6 @@ class World {
   // Destroys every object (OnDisable and OnDestroy run), clears scenes, routines, posts, frame
   // systems and time; the clock becomes a fresh ManualClock. For tests and the runner.
   static void Reset();
-  // Counts the resets; caches kept beside the world (frame systems of other pieces) compare it
-  // to notice a fresh world.
-  static uint64_t generation();
 
   // The clock the frame loop reads; the world does not own it. nullptr restores the world's
   // own manual clock.

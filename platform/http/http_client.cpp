@@ -182,7 +182,7 @@ void ScriptedTransport::Answer(std::string url, HttpTransferResult result) {
 
 std::vector<ScriptedTransport::Request> ScriptedTransport::Requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return std::vector<Request>(requests_.begin(), requests_.end());
 }
 
 HttpTransferResult ScriptedTransport::Take(const HttpTransferSpec& spec) {
@@ -290,6 +290,21 @@ void HttpClient::Reset() {
   for (auto& [id, a] : c.active) c.Release(*a);
   c.active.clear();
   c.transport.reset();
+}
+
+std::optional<std::string> HttpClient::UrlScheme(const std::string& url) {
+  CURLU* handle = curl_url();
+  if (!handle) return std::nullopt;
+  std::optional<std::string> scheme;
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* part = nullptr;
+    if (curl_url_get(handle, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+      scheme = part;
+      curl_free(part);
+    }
+  }
+  curl_url_cleanup(handle);
+  return scheme;
 }
 
 std::string HttpClient::ReasonPhrase(int status) {

@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/call_history.h"
 
 namespace Engine {
 
@@ -38,6 +41,8 @@ enum class HttpOutcome {
   ConnectionTimedOut,
   // The time-out passed after the connection stood.
   TimedOut,
+  // Ended by the client before an answer (only a scripted transport reports it).
+  Aborted,
 };
 
 struct HttpTransferResult {
@@ -59,9 +64,11 @@ class HttpTransfer {
   uint64_t id_;
 };
 
-// Answers transfers in place of the network: a result per URL, each transfer recorded.
+// Answers transfers in place of the network: a result per URL, the latest kRequestLimit
+// transfers recorded.
 class ScriptedTransport {
  public:
+  static constexpr size_t kRequestLimit = 1024;
   struct Request {
     std::string method;
     std::string url;
@@ -79,7 +86,7 @@ class ScriptedTransport {
  private:
   mutable std::mutex mutex_;
   std::unordered_map<std::string, HttpTransferResult> answers_;
-  std::vector<Request> requests_;
+  CallHistory<Request> requests_{kRequestLimit};
 };
 
 class HttpClient {
@@ -103,6 +110,9 @@ class HttpClient {
   static void SetTransport(std::shared_ptr<ScriptedTransport> transport);
   // Aborts every transfer and forgets the transport; for tests and the runner.
   static void Reset();
+
+  // The lower-case scheme of an absolute URL ("https"); none for a text that is no URL.
+  static std::optional<std::string> UrlScheme(const std::string& url);
 
   // The standard reason phrase of a status ("Not Found"); empty for an unknown one.
   static std::string ReasonPhrase(int status);

@@ -41,6 +41,9 @@ void HttpClientRequest::Send() {
       case HttpOutcome::TimedOut:
         self->Complete(HttpRequestState::TimedOut);
         break;
+      case HttpOutcome::Aborted:
+        self->Complete(HttpRequestState::Aborted);
+        break;
     }
   });
 }

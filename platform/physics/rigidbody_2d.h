@@ -1,9 +1,11 @@
 // Engine::Rigidbody2D: a 2D body of the headless physics. Nothing is simulated; the forces
-// applied to it are recorded in order so that callers and tests can see what was pushed.
+// applied to it are recorded in order (the latest kForceLimit) so that callers and tests can
+// see what was pushed.
 #pragma once
 
 #include <vector>
 
+#include "platform/engine/call_history.h"
 #include "platform/engine/component.h"
 #include "platform/math/vector2.h"
 
@@ -26,11 +28,12 @@ class Rigidbody2D final : public Component {
   // The transform's world x and y.
   Vector2 position() const;
   void AddForce(const Vector2& force, ForceMode2D mode = ForceMode2D::Force);
-  const std::vector<AppliedForce>& forces() const { return forces_; }
+  static constexpr size_t kForceLimit = 64;
+  const CallHistory<AppliedForce>& forces() const { return forces_; }
   void ClearForces() { forces_.clear(); }
 
  private:
-  std::vector<AppliedForce> forces_;
+  CallHistory<AppliedForce> forces_{kForceLimit};
 };
 
 }  // namespace Engine

@@ -3,12 +3,15 @@
 #include <array>
 #include <vector>
 
+#include "platform/engine/errors.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/math/ray.h"
 #include "platform/render/camera.h"
 #include "platform/script/script_registry.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Engine {
@@ -17,6 +20,28 @@ namespace {
 
 std::vector<Vector3> Corners(const std::array<Vector3, 4>& corners) {
   return {corners.begin(), corners.end()};
+}
+
+// A button's click event as scripts hold it: through the button's handle, so a destroyed
+// button gives a clear error instead of reaching freed memory.
+struct ButtonClickedEvent {
+  Ref<Button> button;
+  Event<>& Get() const {
+    Button* b = button.Get();
+    if (!b || !b->alive()) throw InvalidOperationError("the button of this click event was destroyed");
+    return b->onClick;
+  }
+};
+
+// A script function's identity, so the function that was added removes itself.
+const void* FunctionKey(const Delegate<void()>& fn) {
+  const ScriptValue& value = fn.Function();
+  duk_context* ctx = value.Context();
+  if (!ctx) return nullptr;
+  value.Push(ctx);
+  const void* key = duk_get_heapptr(ctx, -1);
+  duk_pop(ctx);
+  return key;
 }
 
 void RegisterInput(ScriptRegistry& r) {
@@ -118,6 +143,46 @@ void RegisterInterface(ScriptRegistry& r) {
           [](Canvas* c, Camera* camera) { c->worldCamera = camera; })
       .Property("isRootCanvas", &Canvas::isRootCanvas)
       .Property("rootCanvas", &Canvas::rootCanvas);
+
+  r.Class<Graphic>("Engine.Graphic")
+      .Base<Component>()
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Property("rectTransform", &Graphic::rectTransform)
+      .Property("canvas", &Graphic::canvas);
+  r.Class<Image>("Engine.Image").Base<Graphic>();
+
+  r.Class<ButtonClickedEvent>("Engine.ButtonClickedEvent")
+      .Method(
+          "AddListener",
+          [](ButtonClickedEvent* e, Delegate<void()> call) {
+            if (!call) throw ArgumentError("AddListener: call is not a function");
+            Event<>& event = e->Get();
+            const void* key = FunctionKey(call);
+            event.AddListener([call] { call(); }, key);
+          },
+          ScriptNames{"call"})
+      .Method(
+          "RemoveListener",
+          [](ButtonClickedEvent* e, Delegate<void()> call) {
+            if (call) e->Get().RemoveListenerByKey(FunctionKey(call));
+          },
+          ScriptNames{"call"})
+      .Method("RemoveAllListeners", [](ButtonClickedEvent* e) { e->Get().RemoveAllListeners(); })
+      .Method("Invoke", [](ButtonClickedEvent* e) { e->Get().Invoke(); })
+      .Property("listenerCount", [](ButtonClickedEvent* e) { return e->Get().listenerCount(); });
+
+  r.Class<Button>("Engine.Button")
+      .Base<Component>()
+      .Field("interactable", &Button::interactable)
+      .Property(
+          "targetGraphic", [](Button* b) { return b->targetGraphic.Get(); },
+          [](Button* b, Graphic* g) { b->targetGraphic = g; })
+      .Property(
+          "onClick",
+          [](Button* b) { return std::make_shared<ButtonClickedEvent>(ButtonClickedEvent{Ref<Button>(b)}); })
+      .Method("IsInteractable", &Button::IsInteractable)
+      .Method("IsPressed", &Button::IsPressed);
 }
 
 }  // namespace

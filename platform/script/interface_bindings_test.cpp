@@ -13,7 +13,10 @@
 #include "platform/render/camera.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_test_support.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/register_ui.h"
 
@@ -92,6 +95,40 @@ TEST_F(InterfaceBindingsTest, ScriptsMoveAndSizeRectangles) {
                  "[k.renderMode === host.Engine.RenderMode.ScreenSpaceOverlay, k.isRootCanvas, "
                  "k.worldCamera].join()"),
             "true,true,");
+}
+
+TEST_F(InterfaceBindingsTest, ScriptsListenToButtonClicks) {
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>()->Place();
+  GameObject* start = GameObject::Create("Start");
+  start->transform()->SetParent(canvasObject->transform(), false);
+  start->AddComponent<RectTransform>()->SetSizeDelta({40, 40});
+  start->AddComponent<Image>();
+  start->AddComponent<Button>();
+  EXPECT_EQ(
+      Text("var E = host.Engine; var b = E.GameObject.Find('Canvas/Start').GetComponent('Engine.Button');"
+           "var log = []; var f = function () { log.push('clicked'); };"
+           "b.onClick.AddListener(f); b.onClick.AddListener(function () { log.push('second'); });"
+           "b.onClick.RemoveListener(f); b.onClick.AddListener(f);"
+           "var img = b.gameObject.GetComponent('Engine.Image'); img.color = new E.Color(1, 0, 0, 1);"
+           "[b.interactable, b.onClick.listenerCount, img.raycastTarget, img.canvas.gameObject.name].join()"),
+      "true,2,true,Canvas");
+  Input::FingerDown(0, {100, 50});
+  world.Step();
+  EXPECT_EQ(Text("String(b.IsPressed())"), "true");
+  Input::FingerUp(0);
+  world.Step();
+  EXPECT_EQ(Text("log.join()"), "second,clicked");
+  EXPECT_FLOAT_EQ(start->GetComponent<Image>()->color.g, 0.0f);
+  EXPECT_EQ(Text("b.interactable = false; b.onClick.Invoke(); log.join()"), "second,clicked,second,clicked");
+  EXPECT_FALSE(start->GetComponent<Button>()->interactable);
+  EXPECT_EQ(Text("try { b.onClick.AddListener(42); 'no error' } catch (e) { 'refused' }"), "refused");
+  EXPECT_EQ(Text("var ev = b.onClick; E.Object.Destroy(b.gameObject); 'ok'"), "ok");
+  world.Step();
+  EXPECT_EQ(Text("try { ev.AddListener(f); 'no error' } catch (e) { String(e.message) }"),
+            "the button of this click event was destroyed");
 }
 
 }  // namespace

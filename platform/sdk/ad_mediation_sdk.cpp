@@ -25,6 +25,9 @@ struct State {
   std::string sdkKey;
   bool autoRespond = true;
   std::atomic<bool> initialized{false};
+  // Loads asked for since the last Flush: they complete at the next one, so how many ads are
+  // ready within a frame never depends on the SDK thread's timing.
+  std::vector<std::pair<std::string, AdEvent>> pendingLoads;
 };
 
 State& Shared() {
@@ -84,16 +87,29 @@ void Deliver(AdEvent event, const AdEventArgs& args) {
 }
 
 void Load(std::string_view unit, AdEvent loaded) {
-  if (!AutoRespond()) return;
-  AdEventArgs args;
-  args.adUnitId = std::string(unit);
-  Thread().Post([args, loaded] {
-    {
-      std::lock_guard lock(Shared().mutex);
-      SetReadyLocked(args.adUnitId, true);
-    }
-    Deliver(loaded, args);
-  });
+  std::lock_guard lock(Shared().mutex);
+  if (!Shared().autoRespond) return;
+  Shared().pendingLoads.emplace_back(std::string(unit), loaded);
+}
+
+// Completes the loads asked for so far, on the SDK thread in the order asked.
+void SettleLoads() {
+  std::vector<std::pair<std::string, AdEvent>> loads;
+  {
+    std::lock_guard lock(Shared().mutex);
+    loads.swap(Shared().pendingLoads);
+  }
+  for (auto& [unit, loaded] : loads) {
+    AdEventArgs args;
+    args.adUnitId = std::move(unit);
+    Thread().Post([args = std::move(args), loaded = loaded] {
+      {
+        std::lock_guard lock(Shared().mutex);
+        SetReadyLocked(args.adUnitId, true);
+      }
+      Deliver(loaded, args);
+    });
+  }
 }
 
 }  // namespace
@@ -258,6 +274,10 @@ void AdMediationSdk::Fire(AdEvent event, const AdEventArgs& args) {
 }
 
 void AdMediationSdk::Flush() {
+  // First the deliveries under way (a hidden ad asks for the next load), then the loads asked
+  // for until now; loads that those deliveries ask for wait for the next Flush.
+  Thread().Flush();
+  SettleLoads();
   Thread().Flush();
 }
 
@@ -274,6 +294,7 @@ void AdMediationSdk::Reset() {
   std::lock_guard lock(Shared().mutex);
   Shared().subscriptions.clear();
   Shared().ready.clear();
+  Shared().pendingLoads.clear();
   Shared().sdkKey.clear();
   Shared().autoRespond = true;
   Shared().initialized = false;

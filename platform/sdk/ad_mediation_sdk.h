@@ -1,6 +1,7 @@
 // Stand-in of the ad-mediation SDK: SDK key, initialisation with its init-complete event, and
 // load / ready / show per ad unit. Every event is delivered on the SDK's own thread, as on a
-// device; Flush waits for the deliveries so tests and frames stay deterministic.
+// device; Flush (an early step of every frame) waits for the deliveries and completes the loads
+// asked for until then, so tests and frames stay deterministic.
 #pragma once
 
 #include <functional>
@@ -60,6 +61,7 @@ class AdMediationSdk {
   static bool IsInitialized();
 
   // "LoadInterstitial" / "LoadRewardedAd" {unit}; each leads to one loaded or load-failed event.
+  // With auto-respond on, the load completes (unit ready, loaded event) at the next Flush.
   static void LoadInterstitial(std::string_view adUnitId);
   static void LoadRewardedAd(std::string_view adUnitId);
   // Answered at once; not recorded (readiness is polled).
@@ -78,7 +80,8 @@ class AdMediationSdk {
   // Deliver on the SDK thread; callable from any thread, returns at once.
   static void FireSdkInitialized();
   static void Fire(AdEvent event, const AdEventArgs& args);
-  // Waits until every delivery posted so far, and what those posted, has run.
+  // Waits until every delivery posted so far, and what those posted, has run; then completes the
+  // loads asked for until then and waits for their deliveries too.
   static void Flush();
 
   static std::vector<SdkCall> Calls();

@@ -1,5 +1,5 @@
-// Stand-in of the attribution SDK: start with an app token and track events by event token.
-// Tracking is recorded whether or not the SDK was started.
+// Stand-in of the attribution SDK: start with a configuration record and track events by event
+// token. Tracking is recorded whether or not the SDK was started.
 #pragma once
 
 #include <string>
@@ -14,9 +14,29 @@ struct AttributionEvent {
   std::string token;
 };
 
+enum class AttributionEnvironment { Sandbox, Production };
+enum class AttributionLogLevel { Verbose, Debug, Info, Warn, Error, Assert, Suppress };
+
+struct AttributionConfig {
+  std::string appToken;
+  AttributionEnvironment environment = AttributionEnvironment::Sandbox;
+  bool allowSuppressLogLevel = false;
+  AttributionLogLevel logLevel = AttributionLogLevel::Info;
+  bool sendInBackground = false;
+  bool eventBufferingEnabled = false;
+  bool launchDeferredDeeplink = true;
+};
+
+const char* AttributionEnvironmentName(AttributionEnvironment environment);
+const char* AttributionLogLevelName(AttributionLogLevel level);
+
 class AttributionSdk {
  public:
-  static void Start(std::string_view appToken);  // "Start" {appToken}
+  // "Start" {appToken, environment, "allowSuppressLogLevel=false", "logLevel=Info",
+  // "sendInBackground=false", "eventBufferingEnabled=false", "launchDeferredDeeplink=true"}
+  static void Start(const AttributionConfig& config);
+  // The configuration of the last start; the default record before any.
+  static AttributionConfig LastConfig();
   static bool IsStarted();
   static void TrackEvent(const AttributionEvent& event);  // "TrackEvent" {token}
 

@@ -24,7 +24,7 @@ void SdkCallLog::Record(std::string name, std::vector<std::string> args) {
 
 std::vector<SdkCall> SdkCallLog::Calls() const {
   std::lock_guard lock(mutex_);
-  return calls_;
+  return std::vector<SdkCall>(calls_.begin(), calls_.end());
 }
 
 std::vector<SdkCall> SdkCallLog::Calls(std::string_view name) const {

@@ -1,5 +1,6 @@
-// The record every SDK stand-in keeps: each call with its arguments as text, in call order.
-// Tests and the runner read it; calls may come from any thread.
+// The record every SDK stand-in keeps: each call with its arguments as text, in call order, the
+// latest kLimit of them (Engine::CallHistory), so long sessions stay flat. Tests read it; calls
+// may come from any thread.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/engine/call_history.h"
 
 namespace Engine {
 
@@ -42,6 +45,8 @@ struct SdkCall {
 
 class SdkCallLog {
  public:
+  static constexpr size_t kLimit = 4096;
+
   void Record(std::string name, std::vector<std::string> args = {});
   std::vector<SdkCall> Calls() const;
   // The calls of one name, in order.
@@ -51,7 +56,7 @@ class SdkCallLog {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<SdkCall> calls_;
+  CallHistory<SdkCall> calls_{kLimit};
 };
 
 }  // namespace Engine

@@ -57,6 +57,15 @@ TEST_F(SdkStandInsTest, RecordsKeepCallsAndArgumentsInOrder) {
             (std::vector<std::string>{"open", "sum:1.5", "a=s:t", "b=i:2"}));
 }
 
+// A long session: the records keep only the latest calls, so memory stays flat.
+TEST_F(SdkStandInsTest, RecordsKeepOnlyTheLatestCalls) {
+  for (int i = 0; i < 20'000; ++i) AppAnalyticsSdk::LogEvent("e" + std::to_string(i), {});
+  std::vector<SdkCall> calls = AppAnalyticsSdk::Calls();
+  ASSERT_EQ(calls.size(), SdkCallLog::kLimit);
+  EXPECT_EQ(calls.back().args.at(0), "e19999");
+  EXPECT_EQ(calls.front().args.at(0), "e" + std::to_string(20'000 - SdkCallLog::kLimit));
+}
+
 TEST_F(SdkStandInsTest, TunerHandlesCountUpAndUploadsReachEverySubscriber) {
   PerformanceTuner tuner;
   PerformanceTuner::SetStartCode(7);

@@ -27,7 +27,7 @@ struct TweenRunner {
   }
 
   void SyncWorld() {
-    const uint64_t current = World::generation();
+    const uint64_t current = World::Current().epoch();
     if (current == world) return;
     // The old world's tweens belong to objects that are gone; they end without callbacks.
     for (auto& t : tweens) t->done_ = true;

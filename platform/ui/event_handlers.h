@@ -1,8 +1,7 @@
 // The interface's handler kinds and how events reach them. A component takes a kind by deriving
 // from its interface (besides Component); an event for a kind runs on the object, or on its
 // nearest ancestor with an active, enabled component of that kind. The event system's pointer
-// driver sends begin-drag, drag, end-drag and click; further kinds (down, up, enter, exit) are
-// added here with their own interface and an Execute call in the driver.
+// driver sends enter, exit, down, up, begin-drag, drag, end-drag and click.
 #pragma once
 
 #include <vector>
@@ -37,6 +36,26 @@ class IEndDragHandler : public virtual IEventSystemHandler {
 class IPointerClickHandler : public virtual IEventSystemHandler {
  public:
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+
+class IPointerDownHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerDown(PointerEventData& eventData) = 0;
+};
+
+class IPointerUpHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerUp(PointerEventData& eventData) = 0;
+};
+
+class IPointerEnterHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+
+class IPointerExitHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 
 // Logs a handler's exception (the caller goes on with the next handler).
@@ -88,6 +107,10 @@ class ExecuteEvents {
   static void Drag(IDragHandler& h, PointerEventData& d) { h.OnDrag(d); }
   static void EndDrag(IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); }
   static void PointerClick(IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); }
+  static void PointerDown(IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); }
+  static void PointerUp(IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); }
+  static void PointerEnter(IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); }
+  static void PointerExit(IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); }
 
  private:
   template <class T>

@@ -180,19 +180,51 @@ void EventSystem::ProcessPointer(Pointer& pointer, const Vector2& position, bool
   data.position = position;
   RaycastAll(data, hits_);
   data.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
-  data.pointerEnter = data.pointerCurrentRaycast.gameObject;
   if (const Graphic* g = data.pointerCurrentRaycast.graphic.Get()) {
     const Canvas* canvas = g->canvas();
     data.enterCamera = canvas ? canvas->eventCamera() : nullptr;
   } else {
     data.enterCamera = nullptr;
   }
-  // Enter and exit handlers would run here, when pointerEnter changes.
+  EnterExit(data, data.pointerCurrentRaycast.gameObject.Get());
   if (pressed) Press(data);
   if (released) {
     Release(data);
+    // A finger that lifts is no longer over anything; the mouse stays where it is.
+    if (data.pointerId >= 0) EnterExit(data, nullptr);
   } else {
     Drag(data);
+  }
+}
+
+void EventSystem::EnterExit(PointerEventData& data, GameObject* enter) {
+  data.pointerEnter = enter;
+  std::vector<GameObject*> nested;
+  std::vector<GameObject*>& chain = raycastDepth_ == 0 ? enterChain_ : nested;
+  chain.clear();
+  for (Transform* t = enter ? enter->transform() : nullptr; t; t = t->parent())
+    chain.push_back(t->gameObject());
+  // Handlers may change the hovered list (a nested step); work on a copy taken now.
+  std::vector<Ref<GameObject>> was = std::move(data.hovered);
+  data.hovered.clear();
+  for (const Ref<GameObject>& ref : was) {
+    GameObject* g = ref.Get();
+    if (!g) continue;
+    if (std::find(chain.begin(), chain.end(), g) != chain.end()) {
+      data.hovered.push_back(ref);
+      continue;
+    }
+    ExecuteEvents::Execute<IPointerExitHandler>(g, data, &ExecuteEvents::PointerExit, "OnPointerExit");
+  }
+  // Enter goes deepest first, and the list keeps that order.
+  std::vector<Ref<GameObject>> kept = std::move(data.hovered);
+  data.hovered.clear();
+  for (GameObject* g : chain) {
+    bool already =
+        std::any_of(kept.begin(), kept.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
+    data.hovered.emplace_back(g);
+    if (already) continue;
+    ExecuteEvents::Execute<IPointerEnterHandler>(g, data, &ExecuteEvents::PointerEnter, "OnPointerEnter");
   }
 }
 
@@ -205,10 +237,17 @@ void EventSystem::Press(PointerEventData& data) {
   data.pointerPressRaycast = data.pointerCurrentRaycast;
   data.pressCamera = data.enterCamera;
   GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
-  // Down handlers would run here; the press would then belong to the object that took it.
   data.rawPointerPress = hit;
-  data.pointerPress = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+  // The press belongs to the object whose down handler took it, else to the click handler.
+  data.pointerPress = nullptr;
+  GameObject* press = ExecuteEvents::GetEventHandler<IPointerDownHandler>(hit);
+  if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+  data.pointerPress = press;
   data.clickTime = Time::unscaledTime();
+  if (press)
+    ExecuteEvents::Execute<IPointerDownHandler>(press, data, &ExecuteEvents::PointerDown, "OnPointerDown");
+  // A down handler may have destroyed or moved what it was pressed on.
+  hit = data.rawPointerPress.Get();
   GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
   if (!drag) drag = ExecuteEvents::GetEventHandler<IBeginDragHandler>(hit);
   if (!drag) drag = ExecuteEvents::GetEventHandler<IEndDragHandler>(hit);
@@ -234,8 +273,11 @@ void EventSystem::Drag(PointerEventData& data) {
 
 void EventSystem::Release(PointerEventData& data) {
   GameObject* current = data.pointerCurrentRaycast.gameObject.Get();
+  if (GameObject* pressed = data.pointerPress.Get()) {
+    ExecuteEvents::Execute<IPointerUpHandler>(pressed, data, &ExecuteEvents::PointerUp, "OnPointerUp");
+  }
   GameObject* press = data.pointerPress.Get();
-  // Up handlers would run here, on the pressed object.
+  current = data.pointerCurrentRaycast.gameObject.Get();
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
   if (press && press == clickHandler && data.eligibleForClick) {
     ++data.clickCount;

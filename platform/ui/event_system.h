@@ -1,9 +1,12 @@
 // Engine::EventSystem: finds the interface elements under a screen point and drives the pointer
 // events. Each frame, after input and before Update, its step turns every touch (or, when there
-// is none, the left mouse button) into a pointer: the press takes the topmost element, moving at
-// least pixelDragThreshold pixels from the press sends begin-drag, then drag on moved frames and
-// end-drag on release; a release that reaches the same click handler as the press, with no drag
-// begun, sends click.
+// is none, the left mouse button) into a pointer. The topmost element under it and its ancestors
+// get enter, and exit once the pointer leaves them (a lifted finger leaves everything). The press
+// sends down to the topmost element's nearest down handler, which takes the press (or, without
+// one, its nearest click handler does); moving at least pixelDragThreshold pixels from the press
+// sends begin-drag, then drag on moved frames. The release sends up to the object that took the
+// press, then click when it reaches that object's click handler with no drag begun, then
+// end-drag.
 #pragma once
 
 #include <vector>
@@ -53,6 +56,9 @@ class EventSystem final : public Component {
   void Press(PointerEventData& data);
   void Release(PointerEventData& data);
   void Drag(PointerEventData& data);
+  // Sends exit to the hovered objects that are not enter (or its ancestors), then enter to the
+  // ones not yet hovered.
+  void EnterExit(PointerEventData& data, GameObject* enter);
 
   // Ray casts running (a location test may ask again); nested ones use buffers of their own.
   int raycastDepth_ = 0;
@@ -63,6 +69,7 @@ class EventSystem final : public Component {
   // Scratch for ordering hits by hierarchy.
   std::vector<const Transform*> chainA_;
   std::vector<const Transform*> chainB_;
+  std::vector<GameObject*> enterChain_;
   bool HierarchyLater(const Transform* a, const Transform* b);
 };
 

@@ -263,5 +263,76 @@ TEST_F(EventSystemTest, TriggerListenersRunByTypeAndAThrowingHandlerIsLogged) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(EventSystemTest, EnterExitDownAndUpReachTriggersInOrder) {
+  // A panel with a trigger holds a smaller button with a trigger of its own.
+  Image* panel = ui.MakeElement("panel", canvas, {0, 0}, {100, 100});
+  Image* button = ui.MakeElement("button", panel, {0, 0}, {20, 20});
+  auto listen = [](Image* image) {
+    auto* trigger = image->gameObject()->AddComponent<EventTrigger>();
+    const std::pair<EventTriggerType, const char*> kinds[] = {
+        {EventTriggerType::PointerEnter, "enter"}, {EventTriggerType::PointerExit, "exit"},
+        {EventTriggerType::PointerDown, "down"},   {EventTriggerType::PointerUp, "up"},
+        {EventTriggerType::PointerClick, "click"},
+    };
+    for (const auto& [type, label] : kinds) {
+      auto entry = std::make_shared<EventTrigger::Entry>();
+      entry->eventID = type;
+      std::string text = image->gameObject()->name() + "." + label;
+      entry->callback.AddListener([text](PointerEventData& d) {
+        std::string press = d.pointerPress.Get() ? d.pointerPress->name() : "-";
+        std::string over =
+            d.pointerCurrentRaycast.gameObject.Get() ? d.pointerCurrentRaycast.gameObject->name() : "-";
+        Record(text + " " + press + "/" + over);
+      });
+      trigger->triggers.push_back(entry);
+    }
+  };
+  listen(panel);
+  listen(button);
+
+  Input::FingerDown(0, {100, 50});
+  ui.tw.Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"button.enter -/button", "panel.enter -/button",
+                                              "button.down button/button"}));
+  events.clear();
+  Input::FingerMove(0, {130, 50});  // off the button, still on the panel
+  ui.tw.Step();
+  EXPECT_EQ(events, std::vector<std::string>{"button.exit button/panel"});
+  events.clear();
+  Input::FingerUp(0);
+  ui.tw.Step();
+  // Up goes to the pressed button; the release is over the panel, so no click; then the
+  // lifted finger leaves the panel.
+  EXPECT_EQ(events, (std::vector<std::string>{"button.up button/panel", "panel.exit -/panel"}));
+
+  events.clear();
+  Tap(1, {130, 50});
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"panel.enter -/panel", "panel.down panel/panel", "panel.up panel/panel",
+                                      "panel.click panel/panel", "panel.exit -/panel"}));
+}
+
+TEST_F(EventSystemTest, TheMouseStaysOverWhatItHoversAndADestroyedObjectGetsNoExit) {
+  Image* box = ui.MakeElement("box", canvas, {0, 0}, {20, 20});
+  auto* trigger = box->gameObject()->AddComponent<EventTrigger>();
+  for (auto type : {EventTriggerType::PointerEnter, EventTriggerType::PointerExit}) {
+    auto entry = std::make_shared<EventTrigger::Entry>();
+    entry->eventID = type;
+    entry->callback.AddListener(
+        [type](PointerEventData&) { Record(type == EventTriggerType::PointerEnter ? "enter" : "exit"); });
+    trigger->triggers.push_back(entry);
+  }
+  Input::SetMousePosition({100, 50});
+  Input::SetMouseButton(0, true);
+  ui.tw.Step();
+  Input::SetMouseButton(0, false);
+  ui.tw.Step();
+  ui.tw.Step();
+  EXPECT_EQ(events, std::vector<std::string>{"enter"});
+  DestroyImmediate(box->gameObject());
+  ui.tw.Step();
+  EXPECT_EQ(events, std::vector<std::string>{"enter"});
+}
+
 }  // namespace
 }  // namespace Engine

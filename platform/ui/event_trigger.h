@@ -12,8 +12,8 @@
 
 namespace Engine {
 
-// The engine's numbering of the event types; the driver sends BeginDrag, Drag, EndDrag and
-// PointerClick.
+// The engine's numbering of the event types; the driver sends PointerEnter, PointerExit,
+// PointerDown, PointerUp, PointerClick, BeginDrag, Drag and EndDrag.
 enum class EventTriggerType {
   PointerEnter = 0,
   PointerExit = 1,
@@ -38,7 +38,11 @@ class EventTrigger final : public Component,
                            public IBeginDragHandler,
                            public IDragHandler,
                            public IEndDragHandler,
-                           public IPointerClickHandler {
+                           public IPointerClickHandler,
+                           public IPointerDownHandler,
+                           public IPointerUpHandler,
+                           public IPointerEnterHandler,
+                           public IPointerExitHandler {
  public:
   using TriggerEvent = Event<PointerEventData&>;
   struct Entry {
@@ -60,6 +64,12 @@ class EventTrigger final : public Component,
   void OnPointerClick(PointerEventData& eventData) override {
     Send(EventTriggerType::PointerClick, eventData);
   }
+  void OnPointerDown(PointerEventData& eventData) override { Send(EventTriggerType::PointerDown, eventData); }
+  void OnPointerUp(PointerEventData& eventData) override { Send(EventTriggerType::PointerUp, eventData); }
+  void OnPointerEnter(PointerEventData& eventData) override {
+    Send(EventTriggerType::PointerEnter, eventData);
+  }
+  void OnPointerExit(PointerEventData& eventData) override { Send(EventTriggerType::PointerExit, eventData); }
 
   // Listeners are code, not data: a copy made by Instantiate gets the entries' types and
   // listeners as they are.

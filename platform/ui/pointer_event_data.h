@@ -3,6 +3,8 @@
 // drags. Also the result of one interface ray cast.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/object.h"
 #include "platform/math/vector2.h"
 
@@ -52,6 +54,8 @@ class PointerEventData {
   Ref<GameObject> pointerDrag;
   // The topmost element under the pointer now.
   Ref<GameObject> pointerEnter;
+  // The objects that got enter and not yet exit: pointerEnter and its ancestors, deepest first.
+  std::vector<Ref<GameObject>> hovered;
   bool eligibleForClick = false;
   bool dragging = false;
   bool useDragThreshold = true;

@@ -1,9 +1,11 @@
 #include "platform/ui/register_ui.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Engine {
@@ -27,6 +29,7 @@ void GraphicFields(FieldTableBuilder<T> builder) {
 
 void RegisterPlatformUi(ComponentRegistry& registry) {
   RectTransform::RegisterFields(registry);
+  RegisterPlatformLayout(registry);
 
   auto canvas = registry.Register<Canvas>("Engine.Canvas");
   EnabledField(canvas);
@@ -42,6 +45,10 @@ void RegisterPlatformUi(ComponentRegistry& registry) {
 
   GraphicFields(registry.Register<Graphic>("Engine.Graphic"));
   GraphicFields(registry.Register<Image>("Engine.Image"));
+
+  auto button = registry.Register<Button>("Engine.Button");
+  EnabledField(button);
+  button.Field("interactable", &Button::interactable).Field("targetGraphic", &Button::targetGraphic);
 
   auto events = registry.Register<EventSystem>("Engine.EventSystem");
   EnabledField(events);

@@ -1,6 +1,7 @@
 #include "platform/waypoints/path_follower.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -135,11 +136,19 @@ void PathFollower::Advance(float delta) {
   }
   float scaled = delta * tween_->timeScale;
   if (!(scaled > 0.0f)) return;
+  float move = speed * scaled;
+  // An infinite or undefined step has no place to end.
+  if (!std::isfinite(move) || !std::isfinite(scaled)) return;
   auto running = tween_;
   running->elapsed_ += scaled;
-  float move = speed * scaled;
   const int last = static_cast<int>(points_.size()) - 1;
-  if (loopType != PathLoopType::none && !(running->length_ > 0.0f)) return;  // nowhere to loop along
+  if (loopType != PathLoopType::none) {
+    if (!(running->length_ > 0.0f)) return;  // nowhere to loop along
+    // Whole laps end where they began: only the rest of the step moves, so the walk below takes
+    // a bounded number of segments however fast the follower goes.
+    float lap = loopType == PathLoopType::pingPong ? 2.0f * running->length_ : running->length_;
+    if (move > lap) move = std::fmod(move, lap);
+  }
   while (true) {
     int next = currentPoint_ + direction_;
     if (next < 0 || next > last) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/waypoints/register_waypoints.h"
@@ -100,6 +103,42 @@ TEST_F(PathFollowerTest, LoopsBackToTheFirstPoint) {
   world.Step(1, 2.5);  // 25 units: the whole path and 5 more
   EXPECT_EQ(follower->transform()->position(), Vector3(5, 0, 0));
   EXPECT_TRUE(follower->isMoving());
+}
+
+// Speeds far beyond the path's length: whole laps are dropped, an infinite or undefined step
+// does nothing, and the frame always ends.
+TEST_F(PathFollowerTest, LoopingAtAnySpeedEndsItsFrame) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    PathLoopType loop;
+    float speed;
+    float timeScale;
+    Vector3 expected;  // after one 0.5 s frame
+  } cases[] = {
+      {PathLoopType::loop, 1e12f, 1.0f, Vector3(10, 0, 2)},     // 499999997952 = 20 * n + 12
+      {PathLoopType::pingPong, 1e12f, 1.0f, Vector3(8, 0, 0)},  // 40 * n + 32: out and 12 back
+      {PathLoopType::loop, inf, 1.0f, Vector3(0, 0, 0)},
+      {PathLoopType::pingPong, std::numeric_limits<float>::quiet_NaN(), 1.0f, Vector3(0, 0, 0)},
+      {PathLoopType::loop, 10.0f, inf, Vector3(0, 0, 0)},
+      {PathLoopType::pingPong, std::numeric_limits<float>::max(), 1.0f, Vector3(0, 0, 0)},
+      {PathLoopType::none, inf, 1.0f, Vector3(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    follower->loopType = c.loop;
+    follower->speed = c.speed;
+    follower->transform()->SetPosition(Vector3(0, 0, 0));
+    follower->StartMove();
+    follower->tween()->timeScale = c.timeScale;
+    world.Step(1, 0.5);
+    Vector3 at = follower->transform()->position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    if (c.speed != std::numeric_limits<float>::max()) {
+      EXPECT_LT(Vector3::Distance(at, c.expected), 1e-3f) << at.ToString();
+    }
+    EXPECT_TRUE(follower->isMoving());
+    follower->Stop();
+  }
 }
 
 TEST_F(PathFollowerTest, DisabledOrDestroyedFollowersStayPut) {

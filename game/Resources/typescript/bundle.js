@@ -134,4 +134,10 @@ require("visits");
 // ---- taps on the trucks and the camera ----
 require("taps");
 
+// ---- localised texts, CSV tables and the player's category ----
+require("content");
+
+// ---- download groups: progress until every group is there ----
+require("downloads");
+
 log("bundle evaluated");

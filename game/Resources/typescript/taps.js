@@ -13,6 +13,22 @@ function log(text) {
     Engine.Debug.Log("[taps] " + text);
 }
 
+function cameraState() {
+    var camera = Template.CameraMoverAndZoomer.GetCamera();
+    if (!camera) return "no camera";
+    var p = camera.transform.position;
+    return "camera at (" + p.x.toFixed(1) + ", " + p.y.toFixed(1) + ", " + p.z.toFixed(1) + "), size " +
+        camera.orthographicSize.toFixed(1);
+}
+
+// The camera's pans, zooms and flights as the input scripts move it, during the first 20 s.
+var reports = 0;
+function reportCamera() {
+    log(cameraState());
+    if (++reports < 5) setTimeout(reportCamera, 4000);
+}
+setTimeout(reportCamera, 4000);
+
 function onTruckTapped(transform) {
     log(transform.name + " tapped");
     Template.CameraMoverAndZoomer.MoveToTarget(transform, 1.5, 0, false);

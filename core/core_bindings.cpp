@@ -52,12 +52,13 @@ Orvo::ObserverId ObserverIdOf(const ScriptValue& fn) {
   return Orvo::ObserverId{id};
 }
 
-// The observer of the property called name; an error it raises is logged naming it.
+// An observer's script error stops the notification and reaches the writer of the value; its
+// text names the property observed.
 template <class T>
 std::function<void(const T&)> ObserverOf(const ScriptValue& fn, std::string name) {
-  return [d = Delegate<void(T)>(fn), name = std::move(name)](const T& value) {
+  return [fn, name = std::move(name)](const T& value) {
     Engine::ScriptCallSite site("in an observer of ", name);
-    d(value);
+    fn.CallOrThrow<void>(value);
   };
 }
 
@@ -197,6 +198,11 @@ void BindPersistent(Engine::ScriptRegistry& r, const std::string& name,
   BindRegistry<Typed>(b);
 }
 
+template <class E>
+void BindChangeEvent(Engine::ScriptRegistry& r, const std::string& name) {
+  r.Class<E>("Orvo." + name).template Constructor<>();
+}
+
 void RegisterProperties(Engine::ScriptRegistry& r) {
   using namespace Orvo;
   // The asset bindings may have registered sprites already, with the same members.
@@ -228,6 +234,52 @@ void RegisterProperties(Engine::ScriptRegistry& r) {
   BindObservable<Vector2IntObservableProperty>(r, "Vector2IntObservableProperty");
   BindObservable<Vector3IntObservableProperty>(r, "Vector3IntObservableProperty");
   BindObservable<RangeIntObservableProperty>(r, "RangeIntObservableProperty");
+
+  // Each typed class's own change-event class, which scripts can construct; after the classes,
+  // since each is reached through its class (host.Orvo.IntObservableProperty.IntValueChangeEvent).
+  BindChangeEvent<BoolObservableProperty::BoolValueChangeEvent>(
+      r, "BoolObservableProperty.BoolValueChangeEvent");
+  BindChangeEvent<IntObservableProperty::IntValueChangeEvent>(r, "IntObservableProperty.IntValueChangeEvent");
+  BindChangeEvent<LongObservableProperty::LongValueChangeEvent>(
+      r, "LongObservableProperty.LongValueChangeEvent");
+  BindChangeEvent<FloatObservableProperty::FloatValueChangeEvent>(
+      r, "FloatObservableProperty.FloatValueChangeEvent");
+  BindChangeEvent<DoubleObservableProperty::DoubleValueChangeEvent>(
+      r, "DoubleObservableProperty.DoubleValueChangeEvent");
+  BindChangeEvent<StringObservableProperty::StringValueChangeEvent>(
+      r, "StringObservableProperty.StringValueChangeEvent");
+  BindChangeEvent<SpriteObservableProperty::SpriteValueChangeEvent>(
+      r, "SpriteObservableProperty.SpriteValueChangeEvent");
+  BindChangeEvent<DateTimeObservableProperty::DateTimeValueChangeEvent>(
+      r, "DateTimeObservableProperty.DateTimeValueChangeEvent");
+  BindChangeEvent<TimeSpanObservableProperty::TimeSpanValueChangeEvent>(
+      r, "TimeSpanObservableProperty.TimeSpanValueChangeEvent");
+  BindChangeEvent<Vector2ObservableProperty::Vector2ValueChangeEvent>(
+      r, "Vector2ObservableProperty.Vector2ValueChangeEvent");
+  BindChangeEvent<Vector3ObservableProperty::Vector3ValueChangeEvent>(
+      r, "Vector3ObservableProperty.Vector3ValueChangeEvent");
+  BindChangeEvent<Vector4ObservableProperty::Vector4ValueChangeEvent>(
+      r, "Vector4ObservableProperty.Vector4ValueChangeEvent");
+  BindChangeEvent<QuaternionObservableProperty::QuaternionValueChangeEvent>(
+      r, "QuaternionObservableProperty.QuaternionValueChangeEvent");
+  BindChangeEvent<ColorObservableProperty::ColorValueChangeEvent>(
+      r, "ColorObservableProperty.ColorValueChangeEvent");
+  BindChangeEvent<Color32ObservableProperty::Color32ValueChangeEvent>(
+      r, "Color32ObservableProperty.Color32ValueChangeEvent");
+  BindChangeEvent<RectObservableProperty::RectValueChangeEvent>(
+      r, "RectObservableProperty.RectValueChangeEvent");
+  BindChangeEvent<RectIntObservableProperty::RectIntValueChangeEvent>(
+      r, "RectIntObservableProperty.RectIntValueChangeEvent");
+  BindChangeEvent<BoundsObservableProperty::BoundsValueChangeEvent>(
+      r, "BoundsObservableProperty.BoundsValueChangeEvent");
+  BindChangeEvent<BoundsIntObservableProperty::BoundsIntValueChangeEvent>(
+      r, "BoundsIntObservableProperty.BoundsIntValueChangeEvent");
+  BindChangeEvent<Vector2IntObservableProperty::Vector2IntValueChangeEvent>(
+      r, "Vector2IntObservableProperty.Vector2IntValueChangeEvent");
+  BindChangeEvent<Vector3IntObservableProperty::Vector3IntValueChangeEvent>(
+      r, "Vector3IntObservableProperty.Vector3IntValueChangeEvent");
+  BindChangeEvent<RangeIntObservableProperty::RangeIntValueChangeEvent>(
+      r, "RangeIntObservableProperty.RangeIntValueChangeEvent");
 
   BindPersistent<BoolPersistentProperty, BoolObservableProperty>(r, "BoolPersistentProperty");
   BindPersistent<IntPersistentProperty, IntObservableProperty>(r, "IntPersistentProperty");

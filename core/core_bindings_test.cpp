@@ -195,4 +195,35 @@ TEST_F(CoreBindingsTest, SceneLookupAbsenceAndVectorHelpers) {
       "1,true,true,");
 }
 
+TEST_F(CoreBindingsTest, AThrowingObserverStopsTheNotificationAndReachesTheWriter) {
+  engine->Eval(
+      "var p = new O.IntObservableProperty(1, 'score', true), seen = [];"
+      "p.AddObserver(function (v) { seen.push('a' + v); });"
+      "p.AddObserver(function (v) { if (v === 2) throw new Error('refused ' + v); });"
+      "p.AddObserver(function (v) { seen.push('c' + v); });",
+      "setup");
+  EXPECT_EQ(Text("try { p.Value = 2; 'none' } catch (e) { (e instanceof Error) + ' ' + e.message }"),
+            "true Error: refused 2 (in an observer of score)");
+  // The value was stored; the observer after the failing one was not called.
+  EXPECT_EQ(Text("p.Value + ' ' + seen.join()"), "2 a2");
+  EXPECT_EQ(Text("try { O.IntObservableProperty.SetValue('score', 3); 'ok' } catch (e) { e.message }"), "ok");
+  EXPECT_EQ(Text("seen.join()"), "a2,a3,c3");
+  // A host writer gets the failure as a ScriptError.
+  auto property = Orvo::IntObservableProperty::GetGlobal("score");
+  EXPECT_THROW(property->Value(2), Engine::ScriptError);
+}
+
+TEST_F(CoreBindingsTest, ScriptsConstructEachChangeEventClass) {
+  const char* names[] = {"Bool",       "Int",        "Long",       "Float",   "Double",  "String",
+                         "Sprite",     "DateTime",   "TimeSpan",   "Vector2", "Vector3", "Vector4",
+                         "Quaternion", "Color",      "Color32",    "Rect",    "RectInt", "Bounds",
+                         "BoundsInt",  "Vector2Int", "Vector3Int", "RangeInt"};
+  for (const char* n : names) {
+    SCOPED_TRACE(n);
+    std::string type = std::string(n) + "ObservableProperty";
+    EXPECT_TRUE(Eval<bool>("var e = new O." + type + "." + n + "ValueChangeEvent(); e instanceof O." + type +
+                           "." + n + "ValueChangeEvent"));
+  }
+}
+
 }  // namespace

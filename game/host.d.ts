@@ -58,6 +58,7 @@ declare namespace host {
     function FALogEvent(name: string, key: string, value: number): void;
     function FBLogEvent(name: string, key?: string, value?: string): void;
     function FBLogEvent(name: string, key: string, value: number): void;
+    function FBLogEvent(name: string, parameters: any): void;
   }
   interface PathPoint extends host.Engine.Component {
     type: host.PathPoint.Type;
@@ -75,6 +76,13 @@ declare namespace host {
   function PathPoint_FixBody(hostOnly: never): never;
   namespace PathPoint_FixBody {
     const prototype: host.PathPoint_FixBody;
+  }
+  interface QueuePoint extends host.Engine.Component {
+  }
+  /** Reached for its statics and for instanceof; not called or extended. */
+  function QueuePoint(hostOnly: never): never;
+  namespace QueuePoint {
+    const prototype: host.QueuePoint;
   }
   interface RayManager extends host.Engine.Component {
     Init(): void;
@@ -115,6 +123,13 @@ declare namespace host {
     function WorldBoundsToLocalRectInRectangle(self: host.Engine.RectTransform | null, bounds: host.Engine.Bounds, fromCamera?: host.Engine.Camera | null, toCanvas?: host.Engine.Canvas | null): host.Engine.Rect;
     function SetSize(self: host.Engine.RectTransform | null, newSize: host.Engine.Vector2): void;
     function HitTest(self: host.Engine.RectTransform | null, screenPosition: host.Engine.Vector2): boolean;
+  }
+  interface Server extends host.Engine.Component {
+  }
+  /** Reached for its statics and for instanceof; not called or extended. */
+  function Server(hostOnly: never): never;
+  namespace Server {
+    const prototype: host.Server;
   }
   interface StringExtension {
   }
@@ -244,6 +259,23 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.Engine.AnimationCurve;
     };
+    interface Animator extends host.Engine.Component {
+      speed: number;
+      /** Whole numbers: layer (a fraction is cut off). */
+      Play(stateName: string, layer?: number, normalizedTime?: number): void;
+      /** Whole numbers: layer, stateNameHash (a fraction is cut off). */
+      Play(stateNameHash: number, layer?: number, normalizedTime?: number): void;
+      /** Whole numbers: layer, stateNameHash (a fraction is cut off). */
+      HasState(layer: number, stateNameHash: number): boolean;
+      /** Whole numbers: layer (a fraction is cut off). */
+      CurrentStateHash(layer?: number): number;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Animator(hostOnly: never): never;
+    namespace Animator {
+      const prototype: host.Engine.Animator;
+      function StringToHash(name: string): number;
+    }
     interface Application {
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -271,6 +303,19 @@ declare namespace host {
     function AudioClip(hostOnly: never): never;
     namespace AudioClip {
       const prototype: host.Engine.AudioClip;
+    }
+    interface BehaviorTree extends host.Engine.Component {
+      StartWhenEnabled: boolean;
+      RestartWhenComplete: boolean;
+      ExternalBehavior: host.Engine.TreeAsset | null;
+      readonly isRunning: boolean;
+      EnableTree(): void;
+      DisableTree(): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function BehaviorTree(hostOnly: never): never;
+    namespace BehaviorTree {
+      const prototype: host.Engine.BehaviorTree;
     }
     interface Bounds {
       center: host.Engine.Vector3;
@@ -414,9 +459,9 @@ declare namespace host {
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -430,7 +475,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
@@ -460,18 +505,19 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
+      GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
-      GetComponent(typeName: "QueuePoint"): host.Engine.Component | null;
+      GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
-      GetComponent(typeName: "Server"): host.Engine.Component | null;
+      GetComponent(typeName: "Server"): host.Server | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       GetComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
@@ -523,9 +569,9 @@ declare namespace host {
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -539,7 +585,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
@@ -569,18 +615,19 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
+      GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
-      GetComponent(typeName: "QueuePoint"): host.Engine.Component | null;
+      GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
-      GetComponent(typeName: "Server"): host.Engine.Component | null;
+      GetComponent(typeName: "Server"): host.Server | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       GetComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
@@ -599,9 +646,9 @@ declare namespace host {
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
       AddComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "CountryManager"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.Animator"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
       AddComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       AddComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -615,7 +662,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       AddComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.NavMeshAgent"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       AddComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
@@ -645,18 +692,19 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       AddComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
       AddComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
+      AddComponent(typeName: "LPressButton"): host.Engine.Component | null;
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       AddComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       AddComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
       AddComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
-      AddComponent(typeName: "QueuePoint"): host.Engine.Component | null;
+      AddComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       AddComponent(typeName: "RayManager"): host.RayManager | null;
       AddComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       AddComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
-      AddComponent(typeName: "Server"): host.Engine.Component | null;
+      AddComponent(typeName: "Server"): host.Server | null;
       AddComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       AddComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
       AddComponent(typeName: "Template.InitManager"): host.Template.InitManager | null;
@@ -731,6 +779,21 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.Engine.Keyframe;
     };
+    interface NavMeshAgent extends host.Engine.Component {
+      speed: number;
+      isStopped: boolean;
+      velocity: Readonly<host.Engine.Vector3>;
+      readonly destination: Readonly<host.Engine.Vector3>;
+      readonly hasPath: boolean;
+      SetDestination(target: host.Engine.Vector3): boolean;
+      ResetPath(): void;
+      Warp(position: host.Engine.Vector3): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function NavMeshAgent(hostOnly: never): never;
+    namespace NavMeshAgent {
+      const prototype: host.Engine.NavMeshAgent;
+    }
     interface Object {
       name: string;
       GetInstanceID(): number;
@@ -1104,7 +1167,7 @@ declare namespace host {
     interface AnimatorSnapshot extends host.GameLogic.SnapshotBase {
     }
     const AnimatorSnapshot: {
-      new (animator: any | null): host.GameLogic.AnimatorSnapshot;
+      new (animator: host.Engine.Animator | null): host.GameLogic.AnimatorSnapshot;
       /** Host classes cannot be extended by script classes. */
       new (hostOnly: never): never;
       readonly prototype: host.GameLogic.AnimatorSnapshot;
@@ -1244,7 +1307,7 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.GameLogic.CircleAction;
     };
-    interface CircleManager {
+    interface CircleManager extends host.GameLogic.IManager {
       TruckCircleSpeed: number;
       ActorCircleSpeed: number;
       GlobalSpeed: number;
@@ -1274,6 +1337,7 @@ declare namespace host {
     interface CreateSceneObjectAction extends host.GameLogic.BTActionBase {
       OnStart(): void;
       OnUpdate(): host.Engine.TaskStatus;
+      ObjectTemplate: host.Engine.ObjectTemplate | null;
       storedValue: host.Engine.GameObject | null;
       Revertible: boolean;
     }
@@ -1504,11 +1568,12 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.GameLogic.PlaceholderAction;
     };
-    interface PlaceholderManager {
+    interface PlaceholderManager extends host.GameLogic.IManager {
       /** Whole numbers: serial (a fraction is cut off). */
       Place(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
       /** Whole numbers: serial (a fraction is cut off). */
       Remove(area: string, serial: number, key: string, go: host.Engine.GameObject | null): void;
+      Remove(): void;
       /** Whole numbers: serial (a fraction is cut off). */
       Get(area: string, serial: number, key: string): host.Engine.GameObject | null;
       /** Whole numbers: serial (a fraction is cut off). */
@@ -1870,7 +1935,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: boolean) => void): boolean;
       RemoveObserver(name: string, observer: (value: boolean) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly BoolValueChangeEvent: {
+        new (): host.Orvo.BoolObservableProperty.BoolValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.BoolObservableProperty.BoolValueChangeEvent;
+      };
     };
+    namespace BoolObservableProperty {
+      interface BoolValueChangeEvent {
+      }
+    }
     interface BoolPersistentProperty extends host.Orvo.BoolObservableProperty {
     }
     const BoolPersistentProperty: {
@@ -1915,7 +1990,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.BoundsInt) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.BoundsInt) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly BoundsIntValueChangeEvent: {
+        new (): host.Orvo.BoundsIntObservableProperty.BoundsIntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.BoundsIntObservableProperty.BoundsIntValueChangeEvent;
+      };
     };
+    namespace BoundsIntObservableProperty {
+      interface BoundsIntValueChangeEvent {
+      }
+    }
     interface BoundsObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.Bounds>;
@@ -1942,7 +2027,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Bounds) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Bounds) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly BoundsValueChangeEvent: {
+        new (): host.Orvo.BoundsObservableProperty.BoundsValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.BoundsObservableProperty.BoundsValueChangeEvent;
+      };
     };
+    namespace BoundsObservableProperty {
+      interface BoundsValueChangeEvent {
+      }
+    }
     interface BoundsPersistentProperty extends host.Orvo.BoundsObservableProperty {
     }
     const BoundsPersistentProperty: {
@@ -1987,7 +2082,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Color32) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Color32) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Color32ValueChangeEvent: {
+        new (): host.Orvo.Color32ObservableProperty.Color32ValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Color32ObservableProperty.Color32ValueChangeEvent;
+      };
     };
+    namespace Color32ObservableProperty {
+      interface Color32ValueChangeEvent {
+      }
+    }
     interface ColorObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.Color>;
@@ -2014,7 +2119,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Color) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Color) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly ColorValueChangeEvent: {
+        new (): host.Orvo.ColorObservableProperty.ColorValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.ColorObservableProperty.ColorValueChangeEvent;
+      };
     };
+    namespace ColorObservableProperty {
+      interface ColorValueChangeEvent {
+      }
+    }
     interface ColorPersistentProperty extends host.Orvo.ColorObservableProperty {
     }
     const ColorPersistentProperty: {
@@ -2066,7 +2181,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: string) => void): boolean;
       RemoveObserver(name: string, observer: (value: string) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly DateTimeValueChangeEvent: {
+        new (): host.Orvo.DateTimeObservableProperty.DateTimeValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.DateTimeObservableProperty.DateTimeValueChangeEvent;
+      };
     };
+    namespace DateTimeObservableProperty {
+      interface DateTimeValueChangeEvent {
+      }
+    }
     interface DateTimePersistentProperty extends host.Orvo.DateTimeObservableProperty {
     }
     const DateTimePersistentProperty: {
@@ -2111,7 +2236,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: number) => void): boolean;
       RemoveObserver(name: string, observer: (value: number) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly DoubleValueChangeEvent: {
+        new (): host.Orvo.DoubleObservableProperty.DoubleValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.DoubleObservableProperty.DoubleValueChangeEvent;
+      };
     };
+    namespace DoubleObservableProperty {
+      interface DoubleValueChangeEvent {
+      }
+    }
     interface DoublePersistentProperty extends host.Orvo.DoubleObservableProperty {
     }
     const DoublePersistentProperty: {
@@ -2164,7 +2299,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: number) => void): boolean;
       RemoveObserver(name: string, observer: (value: number) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly FloatValueChangeEvent: {
+        new (): host.Orvo.FloatObservableProperty.FloatValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.FloatObservableProperty.FloatValueChangeEvent;
+      };
     };
+    namespace FloatObservableProperty {
+      interface FloatValueChangeEvent {
+      }
+    }
     interface FloatPersistentProperty extends host.Orvo.FloatObservableProperty {
     }
     const FloatPersistentProperty: {
@@ -2212,7 +2357,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: number) => void): boolean;
       RemoveObserver(name: string, observer: (value: number) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly IntValueChangeEvent: {
+        new (): host.Orvo.IntObservableProperty.IntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.IntObservableProperty.IntValueChangeEvent;
+      };
     };
+    namespace IntObservableProperty {
+      interface IntValueChangeEvent {
+      }
+    }
     interface IntPersistentProperty extends host.Orvo.IntObservableProperty {
     }
     const IntPersistentProperty: {
@@ -2262,7 +2417,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: number) => void): boolean;
       RemoveObserver(name: string, observer: (value: number) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly LongValueChangeEvent: {
+        new (): host.Orvo.LongObservableProperty.LongValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.LongObservableProperty.LongValueChangeEvent;
+      };
     };
+    namespace LongObservableProperty {
+      interface LongValueChangeEvent {
+      }
+    }
     interface LongPersistentProperty extends host.Orvo.LongObservableProperty {
     }
     const LongPersistentProperty: {
@@ -2552,7 +2717,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Quaternion) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Quaternion) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly QuaternionValueChangeEvent: {
+        new (): host.Orvo.QuaternionObservableProperty.QuaternionValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.QuaternionObservableProperty.QuaternionValueChangeEvent;
+      };
     };
+    namespace QuaternionObservableProperty {
+      interface QuaternionValueChangeEvent {
+      }
+    }
     interface RangeIntObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.RangeInt>;
@@ -2579,7 +2754,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.RangeInt) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.RangeInt) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly RangeIntValueChangeEvent: {
+        new (): host.Orvo.RangeIntObservableProperty.RangeIntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.RangeIntObservableProperty.RangeIntValueChangeEvent;
+      };
     };
+    namespace RangeIntObservableProperty {
+      interface RangeIntValueChangeEvent {
+      }
+    }
     interface RectIntObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.RectInt>;
@@ -2606,7 +2791,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.RectInt) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.RectInt) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly RectIntValueChangeEvent: {
+        new (): host.Orvo.RectIntObservableProperty.RectIntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.RectIntObservableProperty.RectIntValueChangeEvent;
+      };
     };
+    namespace RectIntObservableProperty {
+      interface RectIntValueChangeEvent {
+      }
+    }
     interface RectObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.Rect>;
@@ -2633,7 +2828,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Rect) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Rect) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly RectValueChangeEvent: {
+        new (): host.Orvo.RectObservableProperty.RectValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.RectObservableProperty.RectValueChangeEvent;
+      };
     };
+    namespace RectObservableProperty {
+      interface RectValueChangeEvent {
+      }
+    }
     interface RectPersistentProperty extends host.Orvo.RectObservableProperty {
     }
     const RectPersistentProperty: {
@@ -2678,7 +2883,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Sprite | null) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Sprite | null) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly SpriteValueChangeEvent: {
+        new (): host.Orvo.SpriteObservableProperty.SpriteValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.SpriteObservableProperty.SpriteValueChangeEvent;
+      };
     };
+    namespace SpriteObservableProperty {
+      interface SpriteValueChangeEvent {
+      }
+    }
     interface StringObservableProperty {
       readonly Name: string;
       Value: string | null;
@@ -2705,7 +2920,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: string | null) => void): boolean;
       RemoveObserver(name: string, observer: (value: string | null) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly StringValueChangeEvent: {
+        new (): host.Orvo.StringObservableProperty.StringValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.StringObservableProperty.StringValueChangeEvent;
+      };
     };
+    namespace StringObservableProperty {
+      interface StringValueChangeEvent {
+      }
+    }
     interface StringPersistentProperty extends host.Orvo.StringObservableProperty {
     }
     const StringPersistentProperty: {
@@ -2750,7 +2975,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: string) => void): boolean;
       RemoveObserver(name: string, observer: (value: string) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly TimeSpanValueChangeEvent: {
+        new (): host.Orvo.TimeSpanObservableProperty.TimeSpanValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.TimeSpanObservableProperty.TimeSpanValueChangeEvent;
+      };
     };
+    namespace TimeSpanObservableProperty {
+      interface TimeSpanValueChangeEvent {
+      }
+    }
     interface TimeSpanPersistentProperty extends host.Orvo.TimeSpanObservableProperty {
     }
     const TimeSpanPersistentProperty: {
@@ -2795,7 +3030,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Vector2Int) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Vector2Int) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Vector2IntValueChangeEvent: {
+        new (): host.Orvo.Vector2IntObservableProperty.Vector2IntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Vector2IntObservableProperty.Vector2IntValueChangeEvent;
+      };
     };
+    namespace Vector2IntObservableProperty {
+      interface Vector2IntValueChangeEvent {
+      }
+    }
     interface Vector2ObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.Vector2>;
@@ -2822,7 +3067,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Vector2) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Vector2) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Vector2ValueChangeEvent: {
+        new (): host.Orvo.Vector2ObservableProperty.Vector2ValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Vector2ObservableProperty.Vector2ValueChangeEvent;
+      };
     };
+    namespace Vector2ObservableProperty {
+      interface Vector2ValueChangeEvent {
+      }
+    }
     interface Vector2PersistentProperty extends host.Orvo.Vector2ObservableProperty {
     }
     const Vector2PersistentProperty: {
@@ -2867,7 +3122,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Vector3Int) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Vector3Int) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Vector3IntValueChangeEvent: {
+        new (): host.Orvo.Vector3IntObservableProperty.Vector3IntValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Vector3IntObservableProperty.Vector3IntValueChangeEvent;
+      };
     };
+    namespace Vector3IntObservableProperty {
+      interface Vector3IntValueChangeEvent {
+      }
+    }
     interface Vector3ObservableProperty {
       readonly Name: string;
       Value: Readonly<host.Engine.Vector3>;
@@ -2894,7 +3159,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Vector3) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Vector3) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Vector3ValueChangeEvent: {
+        new (): host.Orvo.Vector3ObservableProperty.Vector3ValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Vector3ObservableProperty.Vector3ValueChangeEvent;
+      };
     };
+    namespace Vector3ObservableProperty {
+      interface Vector3ValueChangeEvent {
+      }
+    }
     interface Vector3PersistentProperty extends host.Orvo.Vector3ObservableProperty {
     }
     const Vector3PersistentProperty: {
@@ -2939,7 +3214,17 @@ declare namespace host {
       AddObserver(name: string, observer: (value: host.Engine.Vector4) => void): boolean;
       RemoveObserver(name: string, observer: (value: host.Engine.Vector4) => void): boolean;
       RemoveAllObservers(name: string): boolean;
+      readonly Vector4ValueChangeEvent: {
+        new (): host.Orvo.Vector4ObservableProperty.Vector4ValueChangeEvent;
+        /** Host classes cannot be extended by script classes. */
+        new (hostOnly: never): never;
+        readonly prototype: host.Orvo.Vector4ObservableProperty.Vector4ValueChangeEvent;
+      };
     };
+    namespace Vector4ObservableProperty {
+      interface Vector4ValueChangeEvent {
+      }
+    }
   }
   namespace Template {
     interface AddressableLoader {

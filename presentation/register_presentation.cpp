@@ -1,10 +1,12 @@
 #include "presentation/register_presentation.h"
 
 #include "presentation/animation_vertical_layout_group.h"
+#include "presentation/l_press_button.h"
 #include "presentation/ui_controller.h"
 
 void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterUIController(registry);
   RegisterSmallComponents(registry);
   RegisterAnimationVerticalLayoutGroup(registry);
+  RegisterLPressButton(registry);
 }

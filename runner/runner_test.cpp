@@ -115,8 +115,8 @@ var coins = new host.Orvo.IntObservableProperty(0, "coins", false);
 coins.AddObserver(function () { fail.now("observer"); });
 host.GameLogic.TSBridge.AreaIntFunc = function () { fail.now("area"); return 0; };
 setTimeout(function () {
-  coins.Value = 5;
   host.GameLogic.TSBridge.GetAreaIntData("AreaLevel", "Forecourt", 0);
+  coins.Value = 5;
 }, 0);
 )JS";
   std::ofstream(game / "Resources/typescript/fail.js") << "exports.now = function now(what) {\n"
@@ -129,8 +129,11 @@ setTimeout(function () {
   const std::string sites[][2] = {{"update", "in JsUpdate"},
                                   {"timer", "in a Timer callback"},
                                   {"queued", "in a queued action"},
-                                  {"observer", "in an observer of coins"},
                                   {"area", "in TSBridge.AreaIntFunc"}};
+  // An observer's error reaches the script that wrote the value, naming the property; the
+  // writer's own slot then logs it.
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Exception,
+                                "observer broke (in an observer of coins) (in a setTimeout callback)"));
   for (const auto& [what, site] : sites) {
     bool found = false;
     for (const Engine::LogLine& line : tw.log().Lines()) {

@@ -1,6 +1,9 @@
 // The script-visible members of the action queues, the advertising facade and its sources,
 // and the analytics facade with its attribution events.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/script/script_registry.h"
@@ -15,6 +18,7 @@
 using Engine::Defaults;
 using Engine::ScriptAccess;
 using Engine::ScriptNames;
+using Engine::ScriptValue;
 using Callback = std::function<void()>;
 using Text = std::string;
 
@@ -129,6 +133,44 @@ void RegisterAds(Engine::ScriptRegistry& registry) {
       .StaticMethod("OnResume", [] { OrvoAds::OnResume(); });
 }
 
+// A script's parameter object of a social-network event: text values stay texts, whole
+// numbers are integers and other numbers floating-point values.
+std::map<std::string, Engine::SdkValue> ParametersOf(const ScriptValue& object) {
+  duk_context* ctx = object.Context();
+  if (ctx == nullptr) throw Engine::ArgumentError("the parameters must be an object");
+  duk_idx_t top = duk_get_top(ctx);
+  struct Reset {
+    duk_context* c;
+    duk_idx_t t;
+    ~Reset() { duk_set_top(c, t); }
+  } reset{ctx, top};
+  object.Push(ctx);
+  if (!duk_is_object(ctx, -1) || duk_is_array(ctx, -1) || duk_is_function(ctx, -1)) {
+    throw Engine::ArgumentError("the parameters must be an object of texts and numbers");
+  }
+  std::map<std::string, Engine::SdkValue> parameters;
+  duk_enum(ctx, -1, DUK_ENUM_OWN_PROPERTIES_ONLY);
+  while (duk_next(ctx, -1, 1)) {
+    std::string key = Engine::ScriptText::Get(ctx, -2);
+    if (duk_is_string(ctx, -1)) {
+      parameters[key] = Engine::ScriptText::Get(ctx, -1);
+    } else if (duk_is_number(ctx, -1)) {
+      double d = duk_get_number(ctx, -1);
+      // Whole numbers within the 64-bit range (2^63 itself is not) are integers.
+      if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
+          d < 9223372036854775808.0) {
+        parameters[key] = static_cast<int64_t>(d);
+      } else {
+        parameters[key] = d;
+      }
+    } else {
+      throw Engine::ArgumentError("the parameter " + key + " must be a text or a number");
+    }
+    duk_pop_2(ctx);
+  }
+  return parameters;
+}
+
 void RegisterAnalytics(Engine::ScriptRegistry& registry) {
   using A = OrvoAnalytics;
   registry.Class<OrvoAnalytics>("OrvoAnalytics")
@@ -220,7 +262,11 @@ void RegisterAnalytics(Engine::ScriptRegistry& registry) {
           ScriptNames{"name", "key", "value"})
       .StaticMethod(
           "FBLogEvent", [](Text name, Text key, float value) { A::FBLogEvent(name, key, value); },
-          ScriptNames{"name", "key", "value"});
+          ScriptNames{"name", "key", "value"})
+      .StaticMethod(
+          "FBLogEvent",
+          [](Text name, ScriptValue parameters) { A::FBLogEvent(name, ParametersOf(parameters)); },
+          ScriptNames{"name", "parameters"});
 
   registry.Class<GameLogic::AdjustAnalytics>("GameLogic.AdjustAnalytics")
       .StaticMethod(

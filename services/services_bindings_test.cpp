@@ -7,6 +7,7 @@
 #include "platform/script/script_test_support.h"
 #include "platform/sdk/ad_mediation_sdk.h"
 #include "platform/sdk/game_analytics_sdk.h"
+#include "platform/sdk/social_network_sdk.h"
 #include "services/services_fixture.h"
 
 namespace Orvo::Testing {
@@ -78,6 +79,24 @@ TEST_F(ServicesBindingsTest, ScriptRewardCallbackRunsOnceAfterAForeignThreadRewa
   EXPECT_EQ(Eval<int>("rewards"), 1);
   EXPECT_TRUE(Eval<bool>("host.Orvo.OrvoAds.initialized && host.Orvo.OrvoAds.debugInEditor"));
   EXPECT_EQ(Eval<std::string>("host.Orvo.MaxSource.instance.name"), "max");
+}
+
+TEST_F(ServicesBindingsTest, SocialEventsTakeAParameterObject) {
+  Engine::SocialNetworkSdk::SetInitialized(true);
+  Eval<int>("host.OrvoAnalytics.FBLogEvent('shop', {item: 'boost', count: 3, price: 1.5}); 0");
+  auto calls = Engine::SocialNetworkSdk::Calls("LogAppEvent");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args,
+            (std::vector<std::string>{"shop", "sum:none", "count=i:3", "item=s:boost", "price=d:1.5"}));
+  // The text forms still win for texts; anything but texts and numbers is refused.
+  Eval<int>("host.OrvoAnalytics.FBLogEvent('shop', 'key'); 0");
+  EXPECT_EQ(Engine::SocialNetworkSdk::Calls("LogAppEvent").size(), 2u);
+  for (const char* bad : {"{on: true}", "[1, 2]", "{nested: {a: 1}}"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(engine->Eval(std::string("host.OrvoAnalytics.FBLogEvent('shop', ") + bad + ")", "test"),
+                 Engine::ScriptError);
+  }
+  EXPECT_EQ(Engine::SocialNetworkSdk::Calls("LogAppEvent").size(), 2u);
 }
 
 }  // namespace

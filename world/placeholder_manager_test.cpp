@@ -125,4 +125,35 @@ TEST(SceneManagersTest, PublishesBothManagersWhileTheComponentLives) {
   EXPECT_EQ(CircleManager::GetInstance(), nullptr);
 }
 
+TEST(SceneManagersTest, ASecondComponentKeepsTheCurrentManagersAndWithdrawsOnlyItsOwn) {
+  Engine::TestWorld world;
+  auto* scene = Engine::GameObject::Create("Managers");
+  scene->AddComponent<GameLogic::SceneManagers>();
+  PlaceholderManager* current = PlaceholderManager::GetInstance();
+  CircleManager* circles = CircleManager::GetInstance();
+  auto* truck = Engine::GameObject::Create("Truck");
+  current->Place("Gas", 1, "Pump_0", truck);
+
+  // As `new GameLogic.SceneManagers()` from a script does.
+  auto* second = Engine::GameObject::Create("SceneManagers");
+  auto* extra = second->AddComponent<GameLogic::SceneManagers>();
+  EXPECT_TRUE(extra->Managers.empty());
+  EXPECT_EQ(PlaceholderManager::GetInstance(), current);
+  EXPECT_EQ(PlaceholderManager::GetInstance()->Get("Gas", 1, "Pump_0").Get(), truck);
+  Engine::Destroy(second);
+  world.Step();
+  EXPECT_EQ(PlaceholderManager::GetInstance(), current);
+  EXPECT_EQ(CircleManager::GetInstance(), circles);
+
+  // With the scene's component gone first, a later one publishes fresh managers and withdraws them.
+  Engine::Destroy(scene);
+  world.Step();
+  auto* third = Engine::GameObject::Create("SceneManagers");
+  ASSERT_EQ(third->AddComponent<GameLogic::SceneManagers>()->Managers.size(), 2u);
+  EXPECT_NE(PlaceholderManager::GetInstance(), nullptr);
+  Engine::Destroy(third);
+  world.Step();
+  EXPECT_EQ(PlaceholderManager::GetInstance(), nullptr);
+}
+
 }  // namespace

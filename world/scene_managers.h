@@ -1,6 +1,7 @@
 // GameLogic::SceneManagers: the scene component that creates the spot-reservation and circle
 // managers when it is created (publishing each as its type's current instance) and withdraws
-// them when it is destroyed.
+// them when it is destroyed. A kind already current when it is created is left as it is, and
+// only the managers it published are withdrawn.
 #pragma once
 
 #include <memory>

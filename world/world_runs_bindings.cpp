@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/bt/behavior_tree.h"
 #include "platform/bt/tree_asset.h"
 #include "platform/engine/component.h"
 #include "platform/engine/errors.h"
@@ -40,6 +41,42 @@ using Asset = std::shared_ptr<Engine::TreeAsset>;
 
 Asset ToScript(const TreeAssetPtr& asset) {
   return std::const_pointer_cast<Engine::TreeAsset>(asset);
+}
+
+// The scene components that runs and snapshots act on, with the members runs use.
+void RegisterRunComponents(Engine::ScriptRegistry& r) {
+  using Engine::Animator;
+  r.Class<Animator>("Engine.Animator")
+      .Base<Engine::Component>()
+      .Field("speed", &Animator::speed)
+      .StaticMethod(
+          "StringToHash", [](Text name) { return Animator::StringToHash(name); }, ScriptNames{"name"})
+      .Method(
+          "Play", [](Animator* a, Text state, int layer, float time) { a->Play(state, layer, time); },
+          ScriptNames{"stateName", "layer", "normalizedTime"},
+          Defaults(Animator::kDefaultLayer, Animator::kDefaultTime))
+      .Method(
+          "Play", [](Animator* a, int hash, int layer, float time) { a->Play(hash, layer, time); },
+          ScriptNames{"stateNameHash", "layer", "normalizedTime"},
+          Defaults(Animator::kDefaultLayer, Animator::kDefaultTime))
+      .Method(
+          "HasState", [](Animator* a, int layer, int hash) { return a->HasState(layer, hash); },
+          ScriptNames{"layer", "stateNameHash"})
+      .Method(
+          "CurrentStateHash", [](Animator* a, int layer) { return a->CurrentStateHash(layer); },
+          ScriptNames{"layer"}, Defaults(0));
+
+  using Engine::BehaviorTree;
+  r.Class<BehaviorTree>("Engine.BehaviorTree")
+      .Base<Engine::Component>()
+      .Field("StartWhenEnabled", &BehaviorTree::StartWhenEnabled)
+      .Field("RestartWhenComplete", &BehaviorTree::RestartWhenComplete)
+      .Property(
+          "ExternalBehavior", [](BehaviorTree* t) { return ToScript(t->asset()); },
+          [](BehaviorTree* t, Asset asset) { t->SetAsset(std::move(asset)); })
+      .Property("isRunning", [](BehaviorTree* t) { return t->isRunning(); })
+      .Method("EnableTree", [](BehaviorTree* t) { t->EnableTree(); })
+      .Method("DisableTree", [](BehaviorTree* t) { t->DisableTree(); });
 }
 
 void RegisterSnapshots(Engine::ScriptRegistry& r) {
@@ -243,6 +280,7 @@ void RegisterTaskBases(Engine::ScriptRegistry& r) {
 }  // namespace
 
 void RegisterWorldRunsBindings(Engine::ScriptRegistry& registry) {
+  RegisterRunComponents(registry);
   RegisterSnapshots(registry);
   RegisterRuns(registry);
   RegisterTaskBases(registry);

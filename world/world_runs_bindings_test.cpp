@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/animator.h"
 #include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
@@ -123,6 +125,33 @@ TEST_F(WorldRunsBindingsTest, StopBehaviorAndSubRunsFromScripts) {
   EXPECT_EQ(Eval<std::string>("subObject.name"), "Visit");
   Run("sub.Finish(true); m.StopBehavior('Truck');");
   EXPECT_EQ(Eval<std::string>("order.join(',')"), "sub,root");
+}
+
+TEST_F(WorldRunsBindingsTest, ScriptsSnapshotAnAnimatorFromGetComponent) {
+  Engine::RegisterPlatformAnim(w_.world().registry());
+  GameObject* actor = GameObject::Create("Actor");
+  auto* animator = actor->AddComponent<Engine::Animator>();
+  animator->states = {"Idle", "Walk"};
+  animator->Play("Walk");
+  Run(R"(
+    var E = host.Engine, G = host.GameLogic;
+    var anim = E.GameObject.Find('Actor').GetComponent('Engine.Animator');
+    var snap = new G.AnimatorSnapshot(anim);
+    snap.Record();
+    anim.speed = 3;
+    anim.Play('Idle');
+  )");
+  EXPECT_EQ(animator->CurrentStateName(), "Idle");
+  EXPECT_TRUE(Eval<bool>(
+      "anim instanceof E.Animator && anim.CurrentStateHash() === E.Animator.StringToHash('Idle')"));
+  Run("snap.Revert();");
+  EXPECT_EQ(animator->CurrentStateName(), "Walk");
+  EXPECT_FLOAT_EQ(animator->speed, 1.0f);
+  EXPECT_EQ(Eval<int>("snap.ESnapType"), static_cast<int>(ESnapType::Animator));
+  // A wrong argument names the classes as scripts know them.
+  std::string message = Eval<std::string>(
+      "try { new G.AnimatorSnapshot(E.GameObject.Find('Actor').transform); '' } catch (e) { e.message }");
+  EXPECT_NE(message.find("Engine.Animator"), std::string::npos) << message;
 }
 
 }  // namespace

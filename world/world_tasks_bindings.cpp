@@ -5,16 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "core/base_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/script/script_registry.h"
 #include "world/marker_tasks.h"
 #include "world/move_action.h"
 #include "world/nav_move.h"
 #include "world/nav_snapshots.h"
 #include "world/placeholder_tasks.h"
+#include "world/queue_point.h"
 #include "world/queue_tasks.h"
 #include "world/register_world_tasks.h"
 #include "world/scene_managers.h"
+#include "world/server.h"
 #include "world/small_tasks.h"
 
 using Engine::ScriptNames;
@@ -72,6 +76,22 @@ void RegisterMovers(Engine::ScriptRegistry& r) {
       .Method("Resume", [](NavMove* m) { m->Resume(); })
       .Method(
           "Goto", [](NavMove* m, Engine::Vector3 position) { m->Goto(position); }, ScriptNames{"position"});
+  using Engine::NavMeshAgent;
+  r.Class<NavMeshAgent>("Engine.NavMeshAgent")
+      .Base<Engine::Component>()
+      .Field("speed", &NavMeshAgent::speed)
+      .Field("isStopped", &NavMeshAgent::isStopped)
+      .Property("velocity", &NavMeshAgent::velocity,
+                [](NavMeshAgent* a, Engine::Vector3 v) { a->SetVelocity(v); })
+      .Property("destination", &NavMeshAgent::destination)
+      .Property("hasPath", &NavMeshAgent::hasPath)
+      .Method(
+          "SetDestination", [](NavMeshAgent* a, Engine::Vector3 target) { return a->SetDestination(target); },
+          ScriptNames{"target"})
+      .Method("ResetPath", [](NavMeshAgent* a) { a->ResetPath(); })
+      .Method(
+          "Warp", [](NavMeshAgent* a, Engine::Vector3 position) { a->Warp(position); },
+          ScriptNames{"position"});
   r.Class<NavMoveSnapshot>("GameLogic.NavMoveSnapshot")
       .Base<SnapshotBase>()
       .Constructor<NavMove*>(ScriptNames{"navMove"});
@@ -99,6 +119,7 @@ void RegisterMarkers(Engine::ScriptRegistry& r) {
     emotions.Value(EmotionTypeName(static_cast<EmotionType>(i)), static_cast<EmotionType>(i));
   }
   r.Class<CircleManager>("GameLogic.CircleManager")
+      .Base<IManager>()
       .Constructor<>()
       .Field("TruckCircleSpeed", &CircleManager::TruckCircleSpeed)
       .Field("ActorCircleSpeed", &CircleManager::ActorCircleSpeed)
@@ -141,6 +162,7 @@ void RegisterMarkers(Engine::ScriptRegistry& r) {
 
 void RegisterSpots(Engine::ScriptRegistry& r) {
   r.Class<PlaceholderManager>("GameLogic.PlaceholderManager")
+      .Base<IManager>()
       .Constructor<>()
       .Method(
           "Place",
@@ -154,6 +176,8 @@ void RegisterSpots(Engine::ScriptRegistry& r) {
             m->Remove(area, serial, key, go);
           },
           ScriptNames{"area", "serial", "key", "go"})
+      // The manager's own Remove() is reached beside the release of a spot.
+      .Method("Remove", [](PlaceholderManager* m) { static_cast<IManager*>(m)->Remove(); })
       .Method(
           "Get",
           [](PlaceholderManager* m, Text area, int serial, Text key) {
@@ -188,6 +212,10 @@ void RegisterSpots(Engine::ScriptRegistry& r) {
 }
 
 void RegisterQueueAndSmallTasks(Engine::ScriptRegistry& r) {
+  // Scripts see queue points and serving characters by their names only: they are driven by
+  // the queue tasks and snapshots, never by scripts directly.
+  r.Class<QueuePoint>("QueuePoint").Base<Engine::Component>();
+  r.Class<Server>("Server").Base<Engine::Component>();
   r.Enum<SetQueueAction::QueueType>("GameLogic.SetQueueAction.QueueType")
       .Value("Enqueue", SetQueueAction::QueueType::Enqueue)
       .Value("Dequeue", SetQueueAction::QueueType::Dequeue);
@@ -217,6 +245,7 @@ void RegisterQueueAndSmallTasks(Engine::ScriptRegistry& r) {
       });
   Shared(getActor, "Actor", &GetActorAction::Actor);
   auto create = Task<CreateSceneObjectAction>(r, "GameLogic.CreateSceneObjectAction");
+  create.Field("ObjectTemplate", &CreateSceneObjectAction::ObjectTemplate);
   Shared(create, "storedValue", &CreateSceneObjectAction::storedValue);
   Shared(create, "Revertible", &CreateSceneObjectAction::Revertible);
   Task<WaitDestroyAction>(r, "GameLogic.WaitDestroyAction");

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/resources.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
 #include "platform/script/script_test_support.h"
+#include "world/circle_manager.h"
 #include "world/move_action.h"
 #include "world/placeholder_manager.h"
 #include "world/snapshot_base.h"
@@ -35,6 +37,14 @@ class WorldTasksBindingsTest : public WorldTasksTest {
     registry.Class<GameLogic::SnapshotBase>("GameLogic.SnapshotBase")
         .Method("Revert", [](GameLogic::SnapshotBase* s) { s->Revert(); });
     registry.Class<GameLogic::BTActionBase>("GameLogic.BTActionBase");
+    registry.Class<GameLogic::IManager>("GameLogic.IManager")
+        .Method("Init", &GameLogic::IManager::Init)
+        .Method("Remove", &GameLogic::IManager::Remove);
+    registry.Class<Engine::ObjectTemplate>("Engine.ObjectTemplate")
+        .Property("name", [](Engine::ObjectTemplate* t) { return t->rootName(); })
+        .StaticMethod("Make", [](std::string name) {
+          return std::make_shared<Engine::ObjectTemplate>("Test/" + name, nlohmann::json{{"name", name}});
+        });
     RegisterWorldTasksBindings(registry);
     engine = Engine::MakeTestScriptEngine(registry, [this] { return world.clock().Now(); });
   }
@@ -76,6 +86,37 @@ TEST_F(WorldTasksBindingsTest, ScriptsReachTheManagersAndTaskFields) {
                    7.0);
   EXPECT_EQ(Eval<std::string>("a.MoveStartAnimName"), "Walk");
   EXPECT_EQ(Eval<int>("a.EPathFindingType = host.GameLogic.EPathFindingType.Navmesh; a.EPathFindingType"), 1);
+}
+
+TEST_F(WorldTasksBindingsTest, ScriptManagersAreManagersAndTheirComponentKeepsReservations) {
+  Actor("Driver", Engine::Vector3(), false);
+  auto* scene = GameLogic::PlaceholderManager::GetInstance();
+  auto* circles = GameLogic::CircleManager::GetInstance();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(
+      Eval<bool>("var G = host.GameLogic; var p = G.PlaceholderManager.GetInstance();"
+                 "p.Place('Gas', 2, 'Pump_0', host.Engine.GameObject.Find('Driver'));"
+                 "var sm = new G.SceneManagers();"
+                 "G.PlaceholderManager.GetInstance() === p && p.Get('Gas', 2, 'Pump_0').name === 'Driver'"));
+  // A manager a script constructs is an IManager: Init publishes it, Remove withdraws it.
+  EXPECT_TRUE(
+      Eval<bool>("var m = new G.PlaceholderManager(), c = new G.CircleManager();"
+                 "m.Init(); c.Init();"
+                 "m instanceof G.IManager && G.PlaceholderManager.GetInstance() === m &&"
+                 "G.CircleManager.GetInstance() === c"));
+  EXPECT_TRUE(
+      Eval<bool>("m.Remove(); c.Remove();"
+                 "G.PlaceholderManager.GetInstance() === null && G.CircleManager.GetInstance() === null"));
+  // The fixture's managers again, for the teardown.
+  scene->Init();
+  if (circles != nullptr) circles->Init();
+}
+
+TEST_F(WorldTasksBindingsTest, ScriptsSetTheTemplateOfTheObjectCreatingTask) {
+  EXPECT_TRUE(Eval<bool>("var t = new host.GameLogic.CreateSceneObjectAction(); t.ObjectTemplate === null"));
+  EXPECT_EQ(Eval<std::string>("var cone = host.Engine.ObjectTemplate.Make('Cone'); t.ObjectTemplate = cone;"
+                              "(t.ObjectTemplate === cone) + ' ' + t.ObjectTemplate.name"),
+            "true Cone");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Scene files: the input is written as a scene file of the build list and loaded as the game
-// loads it, with every component type of the host registered, then two frames run. A scene
-// that does not load is logged or raises FormatError; nothing else escapes.
+// loads it, with every component type of the host registered; its roots are copied, then two
+// frames run. A scene that does not load is logged or raises FormatError; nothing else escapes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
 #include "platform/script/script_registry.h"
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Engine::World& world = Engine::World::Current();
   try {
     Engine::SceneManager::LoadScene(0);
+    // Copies of every root: each component's copy step meets the loaded field values.
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+      if (root->alive()) Engine::Instantiate(root);
+    }
     for (int frame = 0; frame < 2; ++frame) {
       world.manualClock().Advance(1.0 / 60.0);
       world.RunFrame();

@@ -1,8 +1,11 @@
 #include "platform/script/script_core.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
@@ -351,6 +354,13 @@ void PushNamespace(duk_context* ctx, duk_idx_t host, const std::string& path, st
 std::atomic<int> g_nextTypeId{0};
 
 }  // namespace
+
+std::string ReadableTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                  std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
 
 Core* CallingCore() {
   return g_calling;

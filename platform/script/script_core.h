@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -183,6 +184,10 @@ inline Core* CoreOf(duk_context* ctx) {
   duk_get_memory_functions(ctx, &funcs);
   return static_cast<Core*>(funcs.udata);
 }
+
+// A C++ type as people write it ("Engine::Animator"), for texts that name a type no script
+// name is registered for.
+std::string ReadableTypeName(const std::type_info& type);
 
 // The core of the engine whose script is calling the host right now (the innermost call),
 // or nullptr outside script calls. The trampolines set it for the length of each call.

@@ -186,23 +186,26 @@ class Writer {
     out << " {\n";
     InstanceMembers(out, cls, in);
     out << indent << "}\n";
-    // A constructable class is a value with construct signatures, unless names nest in it: a
-    // namespace merges only with a function.
-    if (!cls.constructors.empty() && children == nullptr) {
-      out << indent << "const " << cls.name << ": {\n";
-      for (const Signature& s : Signatures(cls.constructors)) {
-        Doc(out, in, s.doc);
-        // The result of a construct signature is the instance, whatever the binding returns.
-        std::string params = s.text.substr(0, s.text.rfind("): ") + 1);
-        out << in << "new " << params << ": host." << cls.path << ";\n";
+    // A constructable class is a value with construct signatures. Classes nested in it are
+    // types in its namespace and values among its members (a namespace holding values merges
+    // only with a function, which cannot have construct signatures).
+    if (!cls.constructors.empty() && (children == nullptr || OnlyClasses(*children))) {
+      out << indent << "const " << cls.name << ": ";
+      ValueType(out, cls, children, indent);
+      out << ";\n";
+      if (children != nullptr) {
+        out << indent << "namespace " << cls.name << " {\n";
+        for (const ClassInfo* child : children->classes) {
+          out << in << "interface " << child->name;
+          if (child->baseType != typeid(void)) {
+            if (const ClassInfo* base = r_.Find(child->baseType)) out << " extends host." << base->path;
+          }
+          out << " {\n";
+          InstanceMembers(out, *child, in + "  ");
+          out << in << "}\n";
+        }
+        out << indent << "}\n";
       }
-      out << in << "/** Host classes cannot be extended by script classes. */\n";
-      out << in << kNoExtends << "\n";
-      out << in << "readonly prototype: host." << cls.path << ";\n";
-      for (const auto& m : cls.members) {
-        if (m->isStatic) WriteMember(out, *m, in, false);
-      }
-      out << indent << "};\n";
       return;
     }
     out << indent << "/** Reached for its statics and for instanceof; not called or extended. */\n";
@@ -214,6 +217,46 @@ class Writer {
     }
     if (children != nullptr) WriteNode(out, *children, in);
     out << indent << "}\n";
+  }
+
+  static bool OnlyClasses(const Node& node) {
+    if (!node.children.empty()) return false;
+    for (const ClassInfo* c : node.classes) {
+      if (c->kind == ClassInfo::Kind::Enum) return false;
+    }
+    return true;
+  }
+
+  // The type of a class value: its construct signatures (or a call no script can make), its
+  // prototype, its statics and the classes nested in it.
+  void ValueType(std::ostringstream& out, const ClassInfo& cls, const Node* children,
+                 const std::string& indent) const {
+    std::string in = indent + "  ";
+    out << "{\n";
+    if (cls.constructors.empty()) {
+      out << in << kNoCall << "\n";
+    } else {
+      for (const Signature& s : Signatures(cls.constructors)) {
+        Doc(out, in, s.doc);
+        // The result of a construct signature is the instance, whatever the binding returns.
+        std::string params = s.text.substr(0, s.text.rfind("): ") + 1);
+        out << in << "new " << params << ": host." << cls.path << ";\n";
+      }
+      out << in << "/** Host classes cannot be extended by script classes. */\n";
+      out << in << kNoExtends << "\n";
+    }
+    out << in << "readonly prototype: host." << cls.path << ";\n";
+    for (const auto& m : cls.members) {
+      if (m->isStatic) WriteMember(out, *m, in, false);
+    }
+    if (children != nullptr) {
+      for (const ClassInfo* child : children->classes) {
+        out << in << "readonly " << child->name << ": ";
+        ValueType(out, *child, nullptr, in);
+        out << ";\n";
+      }
+    }
+    out << indent << "}";
   }
 
   void WriteNode(std::ostringstream& out, const Node& node, const std::string& indent) const {

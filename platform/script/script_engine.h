@@ -22,17 +22,6 @@ namespace Engine {
 class ScriptRegistry;
 class ScriptDebuggerWait;
 
-// A script error that reached the host: evaluation or a module that failed. stack is the
-// script stack trace (it names the chunk or module of each frame).
-class ScriptError : public HostError {
- public:
-  ScriptError(const std::string& message, std::string stack) : HostError(message), stack_(std::move(stack)) {}
-  const std::string& Stack() const { return stack_; }
-
- private:
-  std::string stack_;
-};
-
 struct ScriptEngineOptions {
   // Port of the script debugger, or -1 for none.
   int debuggerPort = -1;

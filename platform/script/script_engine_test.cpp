@@ -373,5 +373,30 @@ TEST(ScriptDebuggerTest, BlockingWaitAndLoopbackOnly) {
   EXPECT_THROW(ScriptDebuggerWait(70000), ArgumentError);
 }
 
+#if defined(ROADNEST_SCRIPT_BUDGET)
+// Fuzz builds: an endless loop ends in a RangeError once the budget is spent, even one that
+// catches every error it meets; an engine without a budget is not limited.
+TEST(ScriptEngineBudgetTest, EndlessLoopsEndInRangeErrorWhenTheBudgetIsSpent) {
+  ScriptRegistry registry;
+  auto loader = std::make_shared<MapLoader>();
+  ScriptEngineOptions options;
+  options.registry = &registry;
+  options.instructionBudget = 500'000;
+  const char* loops[] = {"for (;;) {}", "while (true) { try { for (;;) {} } catch (e) {} finally {} }"};
+  for (const char* loop : loops) {
+    ScriptEngine engine(loader, options);
+    try {
+      engine.Eval(loop, "loop");
+      ADD_FAILURE() << loop;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find("RangeError"), std::string::npos) << e.what();
+    }
+  }
+  options.instructionBudget = 0;
+  ScriptEngine unlimited(loader, options);
+  EXPECT_EQ(unlimited.Eval<int>("var n = 0; for (var i = 0; i < 1000000; i++) n++; n", "count"), 1000000);
+}
+#endif
+
 }  // namespace
 }  // namespace Engine

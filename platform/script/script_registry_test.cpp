@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/script/script_declarations.h"
 #include "platform/script/script_engine.h"
+#include "platform/script/script_test_support.h"
 
 // Test types: a facade with overloads and delegate slots, a value record, scene-like objects
 // reached through handles with destruction, and a script-constructed class.
@@ -108,6 +109,9 @@ struct Counter {
   explicit Counter(int start) : value(start) {}
   int Add(int n) { return value += n; }
 };
+
+// Bound nowhere: texts about it use its readable name.
+struct Unbound {};
 
 }  // namespace Demo
 
@@ -416,6 +420,21 @@ TEST_F(ScriptBindingTest, DeclarationFileListsNamespacesClassesAndTypes) {
   // The int and float forms read the same, so they are declared once.
   const std::string pick = "function Pick(arg0: number): string;";
   EXPECT_EQ(dts.find(pick, dts.find(pick) + 1), std::string::npos);
+}
+
+TEST(ScriptTypeNamesTest, TextsNameUnregisteredTypesReadably) {
+  ScriptRegistry registry;
+  registry.Class<Calls>("Demo.Calls").StaticMethod("Take", [](Unbound*) {}).StaticMethod("Give", [] {
+    return std::make_shared<Unbound>();
+  });
+  auto engine = MakeTestScriptEngine(registry, [] { return 0.0; });
+  for (const char* call : {"host.Demo.Calls.Take({})", "host.Demo.Calls.Give()"}) {
+    SCOPED_TRACE(call);
+    std::string message =
+        engine->Eval<std::string>(std::string("try { ") + call + "; '' } catch (e) { e.message }", "test");
+    EXPECT_NE(message.find("Demo::Unbound"), std::string::npos) << message;
+    EXPECT_EQ(message.find("N4Demo"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

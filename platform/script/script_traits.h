@@ -186,6 +186,18 @@ T SafeGetResult(duk_context* ctx, duk_idx_t idx, ScriptCallSite::Site site) {
 
 }  // namespace ScriptDetail
 
+// A script error that reached the host: evaluation, a module that failed, or a call that
+// passes script errors on (ScriptValue::CallOrThrow). stack is the script stack trace (it
+// names the chunk or module of each frame).
+class ScriptError : public HostError {
+ public:
+  ScriptError(const std::string& message, std::string stack) : HostError(message), stack_(std::move(stack)) {}
+  const std::string& Stack() const { return stack_; }
+
+ private:
+  std::string stack_;
+};
+
 // A script value held by the host (kept alive until the last copy goes). Empty after its
 // engine is disposed.
 class ScriptValue {
@@ -210,6 +222,11 @@ class ScriptValue {
   // after the engine is disposed the call does nothing and logs.
   template <class R = void, class... A>
   R Call(A&&... args) const;
+
+  // Call, except that a script error is thrown as ScriptError to the caller instead of being
+  // logged (an observer's error reaches the code that wrote the value).
+  template <class R = void, class... A>
+  R CallOrThrow(A&&... args) const;
 
   bool operator==(const ScriptValue& other) const;
 
@@ -398,7 +415,7 @@ struct ScriptTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string TsName(const ScriptRegistry& r) {
     return ScriptDetail::RegistryName(r, ScriptDetail::TypeId<E>(), "number");
   }
-  static std::string ShapeName() { return typeid(E).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(E)); }
 };
 
 // ---- value records (any other class type): copied field by field ----
@@ -409,8 +426,8 @@ struct ScriptTraits<
   static const ScriptDetail::ClassInfo* Info(duk_context* ctx) {
     const ScriptDetail::ClassInfo* cls = ScriptDetail::CoreOf(ctx)->ClassOf(ScriptDetail::TypeId<T>());
     if (cls == nullptr || cls->kind != ScriptDetail::ClassInfo::Kind::Record) {
-      throw InvalidOperationError(std::string("type is not registered as a script record: ") +
-                                  typeid(T).name());
+      throw InvalidOperationError("type is not registered as a script record: " +
+                                  ScriptDetail::ReadableTypeName(typeid(T)));
     }
     return cls;
   }
@@ -429,7 +446,7 @@ struct ScriptTraits<
   static std::string TsName(const ScriptRegistry& r) {
     return ScriptDetail::RegistryName(r, ScriptDetail::TypeId<T>(), "any");
   }
-  static std::string ShapeName() { return typeid(T).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(T)); }
 };
 
 // ---- host objects ----
@@ -463,7 +480,7 @@ template <class T>
 const ClassInfo* ObjectClass(duk_context* ctx) {
   const ClassInfo* cls = CoreOf(ctx)->ClassOf(TypeId<T>());
   if (cls == nullptr || cls->kind != ClassInfo::Kind::Class) {
-    throw InvalidOperationError(std::string("type is not registered as a script class: ") + typeid(T).name());
+    throw InvalidOperationError("type is not registered as a script class: " + ReadableTypeName(typeid(T)));
   }
   return cls;
 }
@@ -509,7 +526,7 @@ struct ScriptTraits<T*, std::enable_if_t<std::is_class_v<T> && !kIsEngineObject<
   static std::string TsName(const ScriptRegistry& r) {
     return ScriptDetail::RegistryName(r, ScriptDetail::TypeId<U>(), "any") + " | null";
   }
-  static std::string ShapeName() { return typeid(U).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(U)); }
 };
 
 template <class T>
@@ -537,7 +554,7 @@ struct ScriptTraits<std::shared_ptr<T>> {
   }
   static int Match(duk_context* ctx, duk_idx_t idx) { return ScriptTraits<T*>::Match(ctx, idx); }
   static std::string TsName(const ScriptRegistry& r) { return ScriptTraits<T*>::TsName(r); }
-  static std::string ShapeName() { return typeid(T).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(T)); }
 };
 
 template <ScriptHandle H>
@@ -579,7 +596,7 @@ struct ScriptTraits<H> {
   static std::string TsName(const ScriptRegistry& r) {
     return ScriptDetail::RegistryName(r, ScriptDetail::TypeId<T>(), "any") + " | null";
   }
-  static std::string ShapeName() { return typeid(T).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(T)); }
 };
 
 // A pointer to an engine object: null for none and for a destroyed object passed in.
@@ -591,7 +608,7 @@ struct ScriptTraits<T*, std::enable_if_t<std::is_class_v<T> && kIsEngineObject<T
   static void Push(duk_context* ctx, T* v) { Handle::Push(ctx, Ref<U>(const_cast<U*>(v))); }
   static int Match(duk_context* ctx, duk_idx_t idx) { return Handle::Match(ctx, idx); }
   static std::string TsName(const ScriptRegistry& r) { return Handle::TsName(r); }
-  static std::string ShapeName() { return typeid(U).name(); }
+  static std::string ShapeName() { return ScriptDetail::ReadableTypeName(typeid(U)); }
 };
 
 // ---- arrays ----
@@ -744,7 +761,7 @@ std::string ShapePart() {
   } else if constexpr (HasShapeName<Bare<T>>) {
     return ScriptTraits<Bare<T>>::ShapeName();
   } else {
-    return typeid(T).name();
+    return ReadableTypeName(typeid(T));
   }
 }
 
@@ -884,6 +901,38 @@ T ScriptValue::As() const {
   } else {
     return ScriptDetail::GetValue<T>(ctx, -1);
   }
+}
+
+template <class R, class... A>
+R ScriptValue::CallOrThrow(A&&... args) const {
+  auto core = Lock("called");
+  if (!core) {
+    if constexpr (std::is_void_v<R>) {
+      return;
+    } else {
+      return R();
+    }
+  }
+  duk_context* ctx = core->ctx;
+  duk_idx_t top = duk_get_top(ctx);
+  struct Reset {
+    duk_context* c;
+    duk_idx_t t;
+    ~Reset() { duk_set_top(c, t); }
+  } reset{ctx, top};
+  const ScriptCallSite::Site site = ScriptCallSite::Take();
+  struct RestoreSite {
+    ScriptCallSite::Site site;
+    ~RestoreSite() { ScriptCallSite::Restore(site); }
+  } restoreSite{site};
+  PushRaw(*core);
+  (ScriptDetail::PushValue(ctx, std::forward<A>(args)), ...);
+  if (duk_pcall(ctx, static_cast<duk_idx_t>(sizeof...(A))) != DUK_EXEC_SUCCESS) {
+    std::string message = ScriptDetail::ErrorMessage(ctx, -1);
+    if (!site.empty()) message += " (" + site.Text() + ")";
+    throw ScriptError(message, ScriptDetail::StackOf(ctx, -1));
+  }
+  if constexpr (!std::is_void_v<R>) return ScriptDetail::GetValue<R>(ctx, -1);
 }
 
 template <class R, class... A>

@@ -361,6 +361,10 @@ declare namespace host {
     }
     class Image extends host.Engine.Graphic {
       protected constructor();
+      sprite: host.Engine.Sprite | null;
+      fillAmount: number;
+      readonly mainTexture: host.Engine.Texture | null;
+      SetNativeSize(): void;
     }
     class Input {
       protected constructor();
@@ -458,6 +462,11 @@ declare namespace host {
       start: number;
       length: number;
     }
+    class RawImage extends host.Engine.Graphic {
+      protected constructor();
+      texture: host.Engine.Texture | null;
+      readonly mainTexture: host.Engine.Texture | null;
+    }
     class Ray {
       constructor();
       constructor(origin: host.Engine.Vector3, direction: host.Engine.Vector3);
@@ -510,6 +519,8 @@ declare namespace host {
       protected constructor();
       readonly name: string;
       readonly path: string;
+      readonly rect: host.Engine.Rect;
+      readonly texture: host.Engine.Texture2D | null;
     }
     enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
     class Text extends host.Engine.Component {
@@ -522,6 +533,15 @@ declare namespace host {
       readonly name: string;
       readonly path: string;
       readonly text: string;
+    }
+    class Texture {
+      protected constructor();
+      readonly name: string;
+      readonly width: number;
+      readonly height: number;
+    }
+    class Texture2D extends host.Engine.Texture {
+      protected constructor();
     }
     class Time {
       protected constructor();

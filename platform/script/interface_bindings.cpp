@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/math/ray.h"
@@ -100,6 +101,19 @@ void RegisterCamera(ScriptRegistry& r) {
       .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"});
 }
 
+void RegisterImages(ScriptRegistry& r) {
+  r.Class<Texture>("Engine.Texture")
+      .Property("name", [](Texture* t) { return t->name(); })
+      .Property("width", &Texture::width)
+      .Property("height", &Texture::height);
+  r.Class<Texture2D>("Engine.Texture2D").Base<Texture>();
+  r.Class<Sprite>("Engine.Sprite")
+      .Property("name", [](Sprite* s) { return s->name(); })
+      .Property("path", [](Sprite* s) { return s->path(); })
+      .Property("rect", &Sprite::rect)
+      .Property("texture", [](Sprite* s) { return s->texture(); });
+}
+
 void RegisterInterface(ScriptRegistry& r) {
   using R = RectTransform;
   r.Class<RectTransform>("Engine.RectTransform")
@@ -150,7 +164,17 @@ void RegisterInterface(ScriptRegistry& r) {
       .Field("raycastTarget", &Graphic::raycastTarget)
       .Property("rectTransform", &Graphic::rectTransform)
       .Property("canvas", &Graphic::canvas);
-  r.Class<Image>("Engine.Image").Base<Graphic>();
+  r.Class<Image>("Engine.Image")
+      .Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Property("fillAmount", &Image::fillAmount, [](Image* i, float amount) { i->SetFillAmount(amount); })
+      .Property("mainTexture",
+                [](Image* i) { return i->sprite ? std::shared_ptr<Texture>(i->sprite->texture()) : nullptr; })
+      .Method("SetNativeSize", &Image::SetNativeSize);
+  r.Class<RawImage>("Engine.RawImage")
+      .Base<Graphic>()
+      .Field("texture", &RawImage::texture)
+      .Property("mainTexture", [](RawImage* i) { return i->texture; });
 
   r.Class<ButtonClickedEvent>("Engine.ButtonClickedEvent")
       .Method(
@@ -190,6 +214,7 @@ void RegisterInterface(ScriptRegistry& r) {
 void RegisterInterfaceBindings(ScriptRegistry& registry) {
   RegisterInput(registry);
   RegisterCamera(registry);
+  RegisterImages(registry);
   RegisterInterface(registry);
 }
 

@@ -8,6 +8,15 @@ declare namespace host {
     static WorldToCanvasPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
     static CanvasToWorldPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
   }
+  class GuideHighlight extends host.Engine.Graphic {
+    protected constructor();
+    scaleDuration: number;
+    isFullScene: boolean;
+    HitTest(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+  }
+  class GuideTargetHand extends host.Engine.Component {
+    protected constructor();
+  }
   class OrvoAnalytics {
     protected constructor();
     static LogEventActionP1: ((arg0: string) => void) | null;
@@ -1399,6 +1408,37 @@ declare namespace host {
       static AddObserver(name: string, observer: any): boolean;
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
+    }
+    class GuideCanvas extends host.Engine.Component {
+      protected constructor();
+      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string): host.Engine.GameObject | null;
+      Hide(): void;
+      BlockRaycast(block: boolean): void;
+      Clear(): void;
+      HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+      readonly root: host.Engine.Transform | null;
+      canvas: host.Engine.Canvas | null;
+      Mask: host.Engine.Graphic | null;
+      hint: host.Engine.GameObject | null;
+      rootTransform: host.Engine.Transform | null;
+      highlightTemplate: string;
+      planeDistance: number;
+      currentGuidePurposeName: string;
+      currentGuideStepName: string;
+      currentFinishedGuideStepName: string;
+    }
+    class GuideMask extends host.Engine.Graphic {
+      protected constructor();
+      IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+    }
+    class GuideObjectManager {
+      protected constructor();
+      static GetInstance(): host.Orvo.GuideObjectManager | null;
+      Show(): void;
+      Hide(): void;
+      ShowHints(targetPath: string, hintPath: string): host.Engine.GameObject | null;
+      ClearHints(): void;
+      ShowCurrentGuideName(guidePurposeName: string, guideStepName: string, finishedGuideStepName: string): void;
     }
     class IntObservableProperty {
       constructor(value?: number, name?: string, global?: boolean);

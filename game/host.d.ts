@@ -290,6 +290,7 @@ declare namespace host {
       ViewportToScreenPoint(position: host.Engine.Vector3): host.Engine.Vector3;
       ScreenPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
       ViewportPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
+      targetTexture: host.Engine.RenderTexture | null;
     }
     class Canvas extends host.Engine.Component {
       protected constructor();
@@ -393,6 +394,15 @@ declare namespace host {
       value: number;
       inTangent: number;
       outTangent: number;
+    }
+    class Light extends host.Engine.Component {
+      protected constructor();
+      color: host.Engine.Color;
+      intensity: number;
+      range: number;
+    }
+    class MeshRenderer extends host.Engine.Renderer {
+      protected constructor();
     }
     class NavMeshAgent extends host.Engine.Component {
       protected constructor();
@@ -523,6 +533,20 @@ declare namespace host {
       GetLocalCorners(): Array<host.Engine.Vector3>;
     }
     enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 }
+    class RenderTexture extends host.Engine.Texture {
+      protected constructor();
+      readonly depth: number;
+      IsCreated(): boolean;
+      Create(): boolean;
+      Release(): void;
+    }
+    class Renderer extends host.Engine.Component {
+      protected constructor();
+      sortingOrder: number;
+      sortingLayerName: string;
+      localBounds: host.Engine.Bounds;
+      readonly bounds: host.Engine.Bounds;
+    }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     class Sprite {
       protected constructor();
@@ -530,6 +554,12 @@ declare namespace host {
       readonly path: string;
       readonly rect: host.Engine.Rect;
       readonly texture: host.Engine.Texture2D | null;
+    }
+    class SpriteRenderer extends host.Engine.Renderer {
+      protected constructor();
+      color: host.Engine.Color;
+      flipX: boolean;
+      flipY: boolean;
     }
     enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
     class Text extends host.Engine.Component {

@@ -9,6 +9,8 @@
 #include "platform/input/input.h"
 #include "platform/math/ray.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_records.h"
+#include "platform/render/renderer.h"
 #include "platform/script/script_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -98,7 +100,34 @@ void RegisterCamera(ScriptRegistry& r) {
       .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint, ScriptNames{"position"})
       .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint, ScriptNames{"position"})
       .Method("ScreenPointToRay", &Camera::ScreenPointToRay, ScriptNames{"pos"})
-      .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"});
+      .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"})
+      .Field("targetTexture", &Camera::targetTexture);
+
+  r.Class<RenderTexture>("Engine.RenderTexture")
+      .Base<Texture>()
+      .Property("depth", &RenderTexture::depth)
+      .Method("IsCreated", &RenderTexture::IsCreated)
+      .Method("Create", &RenderTexture::Create)
+      .Method("Release", &RenderTexture::Release);
+
+  r.Class<Light>("Engine.Light")
+      .Base<Component>()
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
+
+  r.Class<Renderer>("Engine.Renderer")
+      .Base<Component>()
+      .Field("sortingOrder", &Renderer::sortingOrder)
+      .Field("sortingLayerName", &Renderer::sortingLayerName)
+      .Field("localBounds", &Renderer::localBounds)
+      .Property("bounds", &Renderer::bounds);
+  r.Class<MeshRenderer>("Engine.MeshRenderer").Base<Renderer>();
+  r.Class<SpriteRenderer>("Engine.SpriteRenderer")
+      .Base<Renderer>()
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
 }
 
 void RegisterImages(ScriptRegistry& r) {
@@ -213,8 +242,8 @@ void RegisterInterface(ScriptRegistry& r) {
 
 void RegisterInterfaceBindings(ScriptRegistry& registry) {
   RegisterInput(registry);
-  RegisterCamera(registry);
   RegisterImages(registry);
+  RegisterCamera(registry);
   RegisterInterface(registry);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_records.h"
+#include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_test_support.h"
 #include "platform/ui/button.h"
@@ -163,6 +165,27 @@ TEST_F(InterfaceBindingsTest, ScriptsSizeImagesToTheirSpriteAndShareTextures) {
                  "img.rectTransform.sizeDelta.x].join()"),
             "null,64");
   EXPECT_EQ(people->GetComponent<RawImage>()->texture->width(), 64);
+}
+
+TEST_F(InterfaceBindingsTest, ScriptsReadRenderRecords) {
+  RegisterPlatformRender(world.registry());
+  GameObject* g = GameObject::Create("ModelCamera");
+  Camera* camera = g->AddComponent<Camera>();
+  camera->targetTexture = std::make_shared<RenderTexture>(512, 256, 24, RenderTextureFormat::ARGB32);
+  g->AddComponent<Light>()->intensity = 3.0f;
+  auto* body = g->AddComponent<MeshRenderer>();
+  body->localBounds = Bounds({0, 1, 0}, {2, 2, 2});
+  g->transform()->SetPosition({5, 0, 0});
+  EXPECT_EQ(
+      Text("var g = host.Engine.GameObject.Find('ModelCamera');"
+           "var c = g.GetComponent('Engine.Camera'); var t = c.targetTexture;"
+           "var before = t.IsCreated(); t.Create();"
+           "var r = g.GetComponent('Engine.MeshRenderer');"
+           "[t.width, t.height, t.depth, before, t.IsCreated(), g.GetComponent('Engine.Light').intensity,"
+           " r.bounds.center.x, r.bounds.center.y].join()"),
+      "512,256,24,false,true,3,5,1");
+  EXPECT_EQ(Text("c.targetTexture = null; String(c.targetTexture)"), "null");
+  EXPECT_EQ(camera->targetTexture, nullptr);
 }
 
 // The documentation's examples are what users copy: each must load.

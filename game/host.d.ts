@@ -12,6 +12,23 @@ declare namespace host {
     function WorldToCanvasPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
     function CanvasToWorldPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
   }
+  interface GuideHighlight extends host.Engine.Graphic {
+    scaleDuration: number;
+    isFullScene: boolean;
+    HitTest(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+  }
+  /** Reached for its statics and for instanceof; not called or extended. */
+  function GuideHighlight(hostOnly: never): never;
+  namespace GuideHighlight {
+    const prototype: host.GuideHighlight;
+  }
+  interface GuideTargetHand extends host.Engine.Component {
+  }
+  /** Reached for its statics and for instanceof; not called or extended. */
+  function GuideTargetHand(hostOnly: never): never;
+  namespace GuideTargetHand {
+    const prototype: host.GuideTargetHand;
+  }
   interface OrvoAnalytics {
   }
   /** Reached for its statics and for instanceof; not called or extended. */
@@ -384,6 +401,7 @@ declare namespace host {
       ViewportToScreenPoint(position: host.Engine.Vector3): host.Engine.Vector3;
       ScreenPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
       ViewportPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
+      targetTexture: host.Engine.RenderTexture | null;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
     function Camera(hostOnly: never): never;
@@ -474,15 +492,17 @@ declare namespace host {
       GetComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Light"): host.Engine.Light | null;
+      GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.MeshRenderer | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
+      GetComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
@@ -504,10 +524,14 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      GetComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
+      GetComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -584,15 +608,17 @@ declare namespace host {
       GetComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       GetComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.Light"): host.Engine.Light | null;
+      GetComponent(typeName: "Engine.MeshRenderer"): host.Engine.MeshRenderer | null;
       GetComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       GetComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
+      GetComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
-      GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
+      GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
@@ -614,10 +640,14 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      GetComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
+      GetComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -661,15 +691,17 @@ declare namespace host {
       AddComponent(typeName: "Engine.HorizontalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Image"): host.Engine.Image | null;
       AddComponent(typeName: "Engine.LayoutElement"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.MeshRenderer"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.Light"): host.Engine.Light | null;
+      AddComponent(typeName: "Engine.MeshRenderer"): host.Engine.MeshRenderer | null;
       AddComponent(typeName: "Engine.NavMeshAgent"): host.Engine.NavMeshAgent | null;
       AddComponent(typeName: "Engine.NavMeshSurface"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.ParticleSystem"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
+      AddComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       AddComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
       AddComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
-      AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.Component | null;
+      AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       AddComponent(typeName: "Engine.Text"): host.Engine.Text | null;
       AddComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       AddComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
@@ -691,10 +723,14 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       AddComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       AddComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      AddComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
+      AddComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       AddComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
       AddComponent(typeName: "LPressButton"): host.Engine.Component | null;
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       AddComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      AddComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      AddComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       AddComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
@@ -741,6 +777,10 @@ declare namespace host {
       const prototype: host.Engine.Graphic;
     }
     interface Image extends host.Engine.Graphic {
+      sprite: host.Engine.Sprite | null;
+      fillAmount: number;
+      readonly mainTexture: host.Engine.Texture | null;
+      SetNativeSize(): void;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
     function Image(hostOnly: never): never;
@@ -779,6 +819,23 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.Engine.Keyframe;
     };
+    interface Light extends host.Engine.Component {
+      color: Readonly<host.Engine.Color>;
+      intensity: number;
+      range: number;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Light(hostOnly: never): never;
+    namespace Light {
+      const prototype: host.Engine.Light;
+    }
+    interface MeshRenderer extends host.Engine.Renderer {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function MeshRenderer(hostOnly: never): never;
+    namespace MeshRenderer {
+      const prototype: host.Engine.MeshRenderer;
+    }
     interface NavMeshAgent extends host.Engine.Component {
       speed: number;
       isStopped: boolean;
@@ -892,6 +949,15 @@ declare namespace host {
       new (hostOnly: never): never;
       readonly prototype: host.Engine.RangeInt;
     };
+    interface RawImage extends host.Engine.Graphic {
+      texture: host.Engine.Texture | null;
+      readonly mainTexture: host.Engine.Texture | null;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function RawImage(hostOnly: never): never;
+    namespace RawImage {
+      const prototype: host.Engine.RawImage;
+    }
     interface Ray {
       origin: host.Engine.Vector3;
       direction: host.Engine.Vector3;
@@ -959,15 +1025,49 @@ declare namespace host {
       const prototype: host.Engine.RectTransform;
     }
     enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 }
+    interface RenderTexture extends host.Engine.Texture {
+      readonly depth: number;
+      IsCreated(): boolean;
+      Create(): boolean;
+      Release(): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function RenderTexture(hostOnly: never): never;
+    namespace RenderTexture {
+      const prototype: host.Engine.RenderTexture;
+    }
+    interface Renderer extends host.Engine.Component {
+      sortingOrder: number;
+      sortingLayerName: string;
+      localBounds: Readonly<host.Engine.Bounds>;
+      readonly bounds: Readonly<host.Engine.Bounds>;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Renderer(hostOnly: never): never;
+    namespace Renderer {
+      const prototype: host.Engine.Renderer;
+    }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     interface Sprite {
       readonly name: string;
       readonly path: string;
+      readonly rect: Readonly<host.Engine.Rect>;
+      readonly texture: host.Engine.Texture2D | null;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
     function Sprite(hostOnly: never): never;
     namespace Sprite {
       const prototype: host.Engine.Sprite;
+    }
+    interface SpriteRenderer extends host.Engine.Renderer {
+      color: Readonly<host.Engine.Color>;
+      flipX: boolean;
+      flipY: boolean;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function SpriteRenderer(hostOnly: never): never;
+    namespace SpriteRenderer {
+      const prototype: host.Engine.SpriteRenderer;
     }
     enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
     enum TaskStatus { Inactive = 0, Failure = 1, Success = 2, Running = 3 }
@@ -989,6 +1089,23 @@ declare namespace host {
     function TextAsset(hostOnly: never): never;
     namespace TextAsset {
       const prototype: host.Engine.TextAsset;
+    }
+    interface Texture {
+      readonly name: string;
+      readonly width: number;
+      readonly height: number;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Texture(hostOnly: never): never;
+    namespace Texture {
+      const prototype: host.Engine.Texture;
+    }
+    interface Texture2D extends host.Engine.Texture {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Texture2D(hostOnly: never): never;
+    namespace Texture2D {
+      const prototype: host.Engine.Texture2D;
     }
     interface Time {
     }
@@ -2328,6 +2445,49 @@ declare namespace host {
       RemoveObserver(name: string, observer: (value: number) => void): boolean;
       RemoveAllObservers(name: string): boolean;
     };
+    interface GuideCanvas extends host.Engine.Component {
+      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string): host.Engine.GameObject | null;
+      Hide(): void;
+      BlockRaycast(block: boolean): void;
+      Clear(): void;
+      HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+      readonly root: host.Engine.Transform | null;
+      canvas: host.Engine.Canvas | null;
+      Mask: host.Engine.Graphic | null;
+      hint: host.Engine.GameObject | null;
+      rootTransform: host.Engine.Transform | null;
+      highlightTemplate: string;
+      planeDistance: number;
+      currentGuidePurposeName: string;
+      currentGuideStepName: string;
+      currentFinishedGuideStepName: string;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function GuideCanvas(hostOnly: never): never;
+    namespace GuideCanvas {
+      const prototype: host.Orvo.GuideCanvas;
+    }
+    interface GuideMask extends host.Engine.Graphic {
+      IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function GuideMask(hostOnly: never): never;
+    namespace GuideMask {
+      const prototype: host.Orvo.GuideMask;
+    }
+    interface GuideObjectManager {
+      Show(): void;
+      Hide(): void;
+      ShowHints(targetPath: string, hintPath: string): host.Engine.GameObject | null;
+      ClearHints(): void;
+      ShowCurrentGuideName(guidePurposeName: string, guideStepName: string, finishedGuideStepName: string): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function GuideObjectManager(hostOnly: never): never;
+    namespace GuideObjectManager {
+      const prototype: host.Orvo.GuideObjectManager;
+      function GetInstance(): host.Orvo.GuideObjectManager | null;
+    }
     interface IntObservableProperty {
       readonly Name: string;
       Value: number;

@@ -8,7 +8,7 @@ declare namespace host {
     static WorldToCanvasPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
     static CanvasToWorldPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
   }
-  class GuideHighlight extends host.Engine.Graphic {
+  class GuideHighlight extends host.Engine.Image {
     protected constructor();
     scaleDuration: number;
     isFullScene: boolean;
@@ -1441,7 +1441,7 @@ declare namespace host {
     }
     class GuideCanvas extends host.Engine.Component {
       protected constructor();
-      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string): host.Engine.GameObject | null;
+      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string | null): host.Engine.GameObject | null;
       Hide(): void;
       BlockRaycast(block: boolean): void;
       Clear(): void;
@@ -1457,7 +1457,7 @@ declare namespace host {
       currentGuideStepName: string;
       currentFinishedGuideStepName: string;
     }
-    class GuideMask extends host.Engine.Graphic {
+    class GuideMask extends host.Engine.Image {
       protected constructor();
       IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
     }
@@ -1466,9 +1466,9 @@ declare namespace host {
       static GetInstance(): host.Orvo.GuideObjectManager | null;
       Show(): void;
       Hide(): void;
-      ShowHints(targetPath: string, hintPath: string): host.Engine.GameObject | null;
+      ShowHints(targetPath: string | null, hintPath: string | null): host.Engine.GameObject | null;
       ClearHints(): void;
-      ShowCurrentGuideName(guidePurposeName: string, guideStepName: string, finishedGuideStepName: string): void;
+      ShowCurrentGuideName(guidePurposeName: string | null, guideStepName: string | null, finishedGuideStepName: string | null): void;
     }
     class IntObservableProperty {
       constructor(value?: number, name?: string, global?: boolean);

@@ -168,7 +168,7 @@ bool GuideCanvas::HitTestHighlights(const Vector2& screenPoint, const Engine::Ca
 bool GuideMask::IsRaycastLocationValid(const Vector2& screenPoint, const Engine::Camera* eventCamera) {
   GuideCanvas* overlay = GuideObjectManager::GetInstance()->GetGuideCanvas();
   if (overlay && overlay->HitTestHighlights(screenPoint, eventCamera)) return false;
-  return Graphic::IsRaycastLocationValid(screenPoint, eventCamera);
+  return Image::IsRaycastLocationValid(screenPoint, eventCamera);
 }
 
 // ---- GuideObjectManager ----
@@ -248,15 +248,18 @@ void GuideTargetHand::OnPointerClick(Engine::PointerEventData& eventData) {
 }
 
 void RegisterGuideOverlay(Engine::ComponentRegistry& registry) {
-  using Engine::Graphic;
   registry.Register<GuideHighlight>("GuideHighlight")
       .Field("color", static_cast<Engine::Color GuideHighlight::*>(&GuideHighlight::color))
       .Field("raycastTarget", static_cast<bool GuideHighlight::*>(&GuideHighlight::raycastTarget))
       .Field("scaleDuration", &GuideHighlight::scaleDuration)
-      .Field("isFullScene", &GuideHighlight::isFullScene);
+      .Field("isFullScene", &GuideHighlight::isFullScene)
+      .Field("sprite",
+             static_cast<std::shared_ptr<Engine::Sprite> GuideHighlight::*>(&GuideHighlight::sprite));
   registry.Register<Orvo::GuideMask>("Orvo.GuideMask")
       .Field("color", static_cast<Engine::Color Orvo::GuideMask::*>(&Orvo::GuideMask::color))
-      .Field("raycastTarget", static_cast<bool Orvo::GuideMask::*>(&Orvo::GuideMask::raycastTarget));
+      .Field("raycastTarget", static_cast<bool Orvo::GuideMask::*>(&Orvo::GuideMask::raycastTarget))
+      .Field("sprite",
+             static_cast<std::shared_ptr<Engine::Sprite> Orvo::GuideMask::*>(&Orvo::GuideMask::sprite));
   using C = Orvo::GuideCanvas;
   registry.Register<C>("Orvo.GuideCanvas")
       .Field("Mask", &C::Mask)

@@ -31,7 +31,7 @@ class Transform;
 // to a square of the screen diagonal and shrinks (in game time) to the square of its own
 // diagonal; it hides its "Mask" child when the shrink ends. An interface window follows its
 // target every frame.
-class GuideHighlight : public Engine::Graphic {
+class GuideHighlight : public Engine::Image {
  public:
   GuideHighlight() { raycastTarget = false; }
 
@@ -86,7 +86,7 @@ class GuideCanvas : public Engine::Component {
 };
 
 // The blocking image: not hit inside any highlight window.
-class GuideMask : public Engine::Graphic {
+class GuideMask : public Engine::Image {
  public:
   GuideMask() = default;
   // Creates the overlay when there is none.

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,16 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/script/engine_bindings.h"
+#include "platform/script/interface_bindings.h"
+#include "platform/script/script_engine.h"
+#include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_test_support.h"
+#include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
 using Engine::GameObject;
@@ -234,6 +242,62 @@ TEST_F(GuideOverlayTest, MissingOverlayTemplateLogsAndDoesNothing) {
   manager->Show();
   manager->ShowCurrentGuideName("a", "b", "c");
   EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Guide/GuideCanvas"));
+}
+
+// What a tutorial module does, including the null and odd arguments scripts pass.
+TEST_F(GuideOverlayTest, ScriptsDriveTheOverlay) {
+  int inside = 0;
+  MakeButton("Inside", {-60, 0}, {40, 20}, &inside);
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
+  EXPECT_EQ(eval("var m = host.Orvo.GuideObjectManager.GetInstance();"
+                 "var h = m.ShowHints('Inside|', 'Guide/GuideHighlight'); m.Show();"
+                 "m.ShowCurrentGuideName('p', 's', null);"
+                 "var c = host.Engine.GameObject.Find('GuideCanvas').GetComponent('Orvo.GuideCanvas');"
+                 "[h.name, c.currentGuideStepName, c.currentFinishedGuideStepName, c.Mask.raycastTarget,"
+                 " c.highlightTemplate, c.root.name].join(',')"),
+            "GuideHighlight(Clone),s,,true,Guide/GuideHighlight,Highlights");
+  EXPECT_EQ(
+      eval("m.ShowHints(null, null).name + ',' + c.HitTestHighlights(new host.Engine.Vector2(1, 1), null)"
+           " + ',' + c.Mask.IsRaycastLocationValid(new host.Engine.Vector2(1, 1), null)"),
+      "GuideHighlight(Clone),false,true");  // the old hint, on its way out
+  EXPECT_EQ(eval("String(c.Show([null, host.Engine.GameObject.Find('Inside')], '../../etc/passwd'))"),
+            "null");
+  EXPECT_EQ(Overlay()->highlights.size(), 1u);
+  eval("m.Hide(); c.BlockRaycast(true); c.Clear(); c.Hide(); ''");
+  EXPECT_FALSE(Overlay()->gameObject()->activeSelf());
+  EXPECT_TRUE(Overlay()->Mask->raycastTarget);
+}
+
+// The documentation's example is what users copy: it must run.
+TEST_F(GuideOverlayTest, DocExampleRuns) {
+  std::ifstream in(std::filesystem::path(std::getenv("ROADNEST_SOURCE_DIR")) / "docs/interface.md");
+  ASSERT_TRUE(in);
+  std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t section = doc.find("## The guide overlay");
+  ASSERT_NE(section, std::string::npos);
+  size_t start = doc.find('\n', doc.find("```js", section)) + 1;
+  std::string js = doc.substr(start, doc.find("```", start) - start);
+  canvas->gameObject()->SetName("Canvas");
+  int clicks = 0;
+  MakeButton("Start", {0, 0}, {40, 20}, &clicks);
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  Engine::LogCapture log;
+  engine->Eval<void>(js, "docs");
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_FALSE(Overlay()->Mask->raycastTarget);
+  ui.tw.Step(1, kStep);
+  EXPECT_EQ(WindowCount(), 0u);
+  EXPECT_EQ(Overlay()->hints()->childCount(), 0u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ declare namespace host {
     function WorldToCanvasPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
     function CanvasToWorldPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
   }
-  interface GuideHighlight extends host.Engine.Graphic {
+  interface GuideHighlight extends host.Engine.Image {
     scaleDuration: number;
     isFullScene: boolean;
     HitTest(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
@@ -1071,8 +1071,9 @@ declare namespace host {
     }
     enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
     enum TaskStatus { Inactive = 0, Failure = 1, Success = 2, Running = 3 }
-    interface Text extends host.Engine.Component {
+    interface Text extends host.Engine.Graphic {
       text: string;
+      supportRichText: boolean;
       font: host.Engine.Font | null;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -2446,7 +2447,7 @@ declare namespace host {
       RemoveAllObservers(name: string): boolean;
     };
     interface GuideCanvas extends host.Engine.Component {
-      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string): host.Engine.GameObject | null;
+      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string | null): host.Engine.GameObject | null;
       Hide(): void;
       BlockRaycast(block: boolean): void;
       Clear(): void;
@@ -2467,7 +2468,7 @@ declare namespace host {
     namespace GuideCanvas {
       const prototype: host.Orvo.GuideCanvas;
     }
-    interface GuideMask extends host.Engine.Graphic {
+    interface GuideMask extends host.Engine.Image {
       IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -2478,9 +2479,9 @@ declare namespace host {
     interface GuideObjectManager {
       Show(): void;
       Hide(): void;
-      ShowHints(targetPath: string, hintPath: string): host.Engine.GameObject | null;
+      ShowHints(targetPath: string | null, hintPath: string | null): host.Engine.GameObject | null;
       ClearHints(): void;
-      ShowCurrentGuideName(guidePurposeName: string, guideStepName: string, finishedGuideStepName: string): void;
+      ShowCurrentGuideName(guidePurposeName: string | null, guideStepName: string | null, finishedGuideStepName: string | null): void;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
     function GuideObjectManager(hostOnly: never): never;

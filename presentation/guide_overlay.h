@@ -31,7 +31,7 @@ class Transform;
 // to a square of the screen diagonal and shrinks (in game time) to the square of its own
 // diagonal; it hides its "Mask" child when the shrink ends. An interface window follows its
 // target every frame.
-class GuideHighlight : public Engine::Graphic {
+class GuideHighlight : public Engine::Image {
  public:
   GuideHighlight() { raycastTarget = false; }
 
@@ -65,9 +65,9 @@ class GuideCanvas : public Engine::Component {
   std::string currentGuideStepName;
   std::string currentFinishedGuideStepName;
 
-  // Activates the overlay, cuts a window for each target that is an interface element and
-  // places the hint made from the template at hintPath; an empty hintPath returns the current
-  // hint, a missing template gives none.
+  // Activates the overlay, cuts a window for each target that is an interface element or has a
+  // renderer (then from its world bounds through the main camera, once), and places the hint made from the
+  // template at hintPath; an empty hintPath returns the current hint, a missing template gives none.
   Engine::GameObject* Show(const std::vector<Engine::GameObject*>& highlightTargets,
                            std::string_view hintPath);
   void Hide();
@@ -86,7 +86,7 @@ class GuideCanvas : public Engine::Component {
 };
 
 // The blocking image: not hit inside any highlight window.
-class GuideMask : public Engine::Graphic {
+class GuideMask : public Engine::Image {
  public:
   GuideMask() = default;
   // Creates the overlay when there is none.

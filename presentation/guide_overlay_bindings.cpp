@@ -1,5 +1,6 @@
 #include "presentation/guide_overlay_bindings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "presentation/guide_overlay.h"
 
 using Engine::ScriptNames;
+
+namespace {
+
+// Scripts pass null for "no text"; the overlay reads it as empty.
+std::string Text(const std::optional<std::string>& text) {
+  return text.value_or(std::string());
+}
+
+}  // namespace
 
 void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
   using Engine::Camera;
@@ -22,20 +32,21 @@ void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
       .Method("Hide", [](M* m) { m->Hide(); })
       .Method(
           "ShowHints",
-          [](M* m, const std::string& targetPath, const std::string& hintPath) {
-            return m->ShowHints(targetPath, hintPath);
+          [](M* m, const std::optional<std::string>& targetPath, const std::optional<std::string>& hintPath) {
+            return m->ShowHints(Text(targetPath), Text(hintPath));
           },
           ScriptNames{"targetPath", "hintPath"})
       .Method("ClearHints", [](M* m) { m->ClearHints(); })
       .Method(
           "ShowCurrentGuideName",
-          [](M* m, const std::string& purpose, const std::string& step, const std::string& finished) {
-            m->ShowCurrentGuideName(purpose, step, finished);
+          [](M* m, const std::optional<std::string>& purpose, const std::optional<std::string>& step,
+             const std::optional<std::string>& finished) {
+            m->ShowCurrentGuideName(Text(purpose), Text(step), Text(finished));
           },
           ScriptNames{"guidePurposeName", "guideStepName", "finishedGuideStepName"});
 
   r.Class<GuideHighlight>("GuideHighlight")
-      .Base<Engine::Graphic>()
+      .Base<Engine::Image>()
       .Field("scaleDuration", &GuideHighlight::scaleDuration)
       .Field("isFullScene", &GuideHighlight::isFullScene)
       .Method(
@@ -44,7 +55,7 @@ void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
           ScriptNames{"screenPoint", "eventCamera"});
 
   r.Class<Orvo::GuideMask>("Orvo.GuideMask")
-      .Base<Engine::Graphic>()
+      .Base<Engine::Image>()
       .Method(
           "IsRaycastLocationValid",
           [](Orvo::GuideMask* m, Vector2 point, Camera* camera) {
@@ -59,8 +70,8 @@ void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
       .Base<Engine::Component>()
       .Method(
           "Show",
-          [](C* c, std::vector<GameObject*> targets, const std::string& hintPath) {
-            return c->Show(targets, hintPath);
+          [](C* c, std::vector<GameObject*> targets, const std::optional<std::string>& hintPath) {
+            return c->Show(targets, Text(hintPath));
           },
           ScriptNames{"highlightTargets", "hintPath"})
       .Method("Hide", [](C* c) { c->Hide(); })

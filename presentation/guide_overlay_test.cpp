@@ -2,21 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/rect_transform_extension.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/script/engine_bindings.h"
+#include "platform/script/interface_bindings.h"
+#include "platform/script/script_engine.h"
+#include "platform/script/script_registry.h"
+#include "platform/script/script_test_support.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_test_support.h"
+#include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
 using Engine::GameObject;
@@ -234,6 +245,90 @@ TEST_F(GuideOverlayTest, MissingOverlayTemplateLogsAndDoesNothing) {
   manager->Show();
   manager->ShowCurrentGuideName("a", "b", "c");
   EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Guide/GuideCanvas"));
+}
+
+// What a tutorial module does, including the null and odd arguments scripts pass.
+TEST_F(GuideOverlayTest, ScriptsDriveTheOverlay) {
+  int inside = 0;
+  MakeButton("Inside", {-60, 0}, {40, 20}, &inside);
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
+  EXPECT_EQ(eval("var m = host.Orvo.GuideObjectManager.GetInstance();"
+                 "var h = m.ShowHints('Inside|', 'Guide/GuideHighlight'); m.Show();"
+                 "m.ShowCurrentGuideName('p', 's', null);"
+                 "var c = host.Engine.GameObject.Find('GuideCanvas').GetComponent('Orvo.GuideCanvas');"
+                 "[h.name, c.currentGuideStepName, c.currentFinishedGuideStepName, c.Mask.raycastTarget,"
+                 " c.highlightTemplate, c.root.name].join(',')"),
+            "GuideHighlight(Clone),s,,true,Guide/GuideHighlight,Highlights");
+  EXPECT_EQ(
+      eval("m.ShowHints(null, null).name + ',' + c.HitTestHighlights(new host.Engine.Vector2(1, 1), null)"
+           " + ',' + c.Mask.IsRaycastLocationValid(new host.Engine.Vector2(1, 1), null)"),
+      "GuideHighlight(Clone),false,true");  // the old hint, on its way out
+  EXPECT_EQ(eval("String(c.Show([null, host.Engine.GameObject.Find('Inside')], '../../etc/passwd'))"),
+            "null");
+  EXPECT_EQ(Overlay()->highlights.size(), 1u);
+  eval("m.Hide(); c.BlockRaycast(true); c.Clear(); c.Hide(); ''");
+  EXPECT_FALSE(Overlay()->gameObject()->activeSelf());
+  EXPECT_TRUE(Overlay()->Mask->raycastTarget);
+}
+
+// The documentation's example is what users copy: it must run.
+TEST_F(GuideOverlayTest, DocExampleRuns) {
+  std::ifstream in(std::filesystem::path(std::getenv("ROADNEST_SOURCE_DIR")) / "docs/interface.md");
+  ASSERT_TRUE(in);
+  std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t section = doc.find("## The guide overlay");
+  ASSERT_NE(section, std::string::npos);
+  size_t start = doc.find('\n', doc.find("```js", section)) + 1;
+  std::string js = doc.substr(start, doc.find("```", start) - start);
+  canvas->gameObject()->SetName("Canvas");
+  int clicks = 0;
+  MakeButton("Start", {0, 0}, {40, 20}, &clicks);
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  Engine::LogCapture log;
+  engine->Eval<void>(js, "docs");
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_FALSE(Overlay()->Mask->raycastTarget);
+  ui.tw.Step(1, kStep);
+  EXPECT_EQ(WindowCount(), 0u);
+  EXPECT_EQ(Overlay()->hints()->childCount(), 0u);
+}
+
+// A renderer gets a window from its world bounds, placed once; after the shrink it is the square
+// of the window's own diagonal, so clicks at its centre reach the game beneath the mask.
+TEST_F(GuideOverlayTest, RendererTargetGetsAFixedWindow) {
+  GameObject* truck = GameObject::Create("Truck");
+  auto* body = truck->AddComponent<Engine::MeshRenderer>();
+  body->localBounds = Engine::Bounds({0, 0, 0}, {2, 1, 2});
+  Engine::LogCapture log;
+  auto* manager = GuideObjectManager::GetInstance();
+  manager->ShowHints("Truck", "");
+  manager->Show();
+  ASSERT_EQ(Overlay()->highlights.size(), 1u);
+  auto* rootRect = Overlay()->root()->gameObject()->GetComponent<RectTransform>();
+  Engine::Rect expected = RectTransformExtension::WorldBoundsToLocalRectInRectangle(rootRect, body->bounds());
+  EXPECT_TRUE(log.Contains(Engine::LogType::Log, "Highlight rect: " + expected.ToString()));
+  GuideHighlight* window = Overlay()->highlights[0].Get();
+  auto* rect = window->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition(), expected.center());
+  EXPECT_EQ(rect->sizeDelta(), expected.size());
+  truck->transform()->SetPosition({50, 50, 0});
+  ui.tw.Step(16, kStep);
+  Vector2 size = expected.size();
+  float d = std::sqrt(size.x * size.x + size.y * size.y);
+  EXPECT_FLOAT_EQ(rect->sizeDelta().x, d);
+  EXPECT_EQ(rect->anchoredPosition(), expected.center());
+  EXPECT_TRUE(Overlay()->HitTestHighlights({100, 50}, nullptr));
+  EXPECT_FALSE(Overlay()->HitTestHighlights({100 + d, 50}, nullptr));
 }
 
 }  // namespace

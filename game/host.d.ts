@@ -8,6 +8,15 @@ declare namespace host {
     static WorldToCanvasPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
     static CanvasToWorldPoint(camera: host.Engine.Camera | null, canvas: host.Engine.RectTransform | null, position: host.Engine.Vector3): host.Engine.Vector3;
   }
+  class GuideHighlight extends host.Engine.Image {
+    protected constructor();
+    scaleDuration: number;
+    isFullScene: boolean;
+    HitTest(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+  }
+  class GuideTargetHand extends host.Engine.Component {
+    protected constructor();
+  }
   class OrvoAnalytics {
     protected constructor();
     static LogEventActionP1: ((arg0: string) => void) | null;
@@ -281,6 +290,7 @@ declare namespace host {
       ViewportToScreenPoint(position: host.Engine.Vector3): host.Engine.Vector3;
       ScreenPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
       ViewportPointToRay(pos: host.Engine.Vector3): host.Engine.Ray;
+      targetTexture: host.Engine.RenderTexture | null;
     }
     class Canvas extends host.Engine.Component {
       protected constructor();
@@ -361,6 +371,10 @@ declare namespace host {
     }
     class Image extends host.Engine.Graphic {
       protected constructor();
+      sprite: host.Engine.Sprite | null;
+      fillAmount: number;
+      readonly mainTexture: host.Engine.Texture | null;
+      SetNativeSize(): void;
     }
     class Input {
       protected constructor();
@@ -380,6 +394,15 @@ declare namespace host {
       value: number;
       inTangent: number;
       outTangent: number;
+    }
+    class Light extends host.Engine.Component {
+      protected constructor();
+      color: host.Engine.Color;
+      intensity: number;
+      range: number;
+    }
+    class MeshRenderer extends host.Engine.Renderer {
+      protected constructor();
     }
     class NavMeshAgent extends host.Engine.Component {
       protected constructor();
@@ -458,6 +481,11 @@ declare namespace host {
       start: number;
       length: number;
     }
+    class RawImage extends host.Engine.Graphic {
+      protected constructor();
+      texture: host.Engine.Texture | null;
+      readonly mainTexture: host.Engine.Texture | null;
+    }
     class Ray {
       constructor();
       constructor(origin: host.Engine.Vector3, direction: host.Engine.Vector3);
@@ -505,16 +533,39 @@ declare namespace host {
       GetLocalCorners(): Array<host.Engine.Vector3>;
     }
     enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 }
+    class RenderTexture extends host.Engine.Texture {
+      protected constructor();
+      readonly depth: number;
+      IsCreated(): boolean;
+      Create(): boolean;
+      Release(): void;
+    }
+    class Renderer extends host.Engine.Component {
+      protected constructor();
+      sortingOrder: number;
+      sortingLayerName: string;
+      localBounds: host.Engine.Bounds;
+      readonly bounds: host.Engine.Bounds;
+    }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     class Sprite {
       protected constructor();
       readonly name: string;
       readonly path: string;
+      readonly rect: host.Engine.Rect;
+      readonly texture: host.Engine.Texture2D | null;
+    }
+    class SpriteRenderer extends host.Engine.Renderer {
+      protected constructor();
+      color: host.Engine.Color;
+      flipX: boolean;
+      flipY: boolean;
     }
     enum SystemLanguage { Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Unknown = 42, Hindi = 43 }
-    class Text extends host.Engine.Component {
+    class Text extends host.Engine.Graphic {
       protected constructor();
       text: string;
+      supportRichText: boolean;
       font: host.Engine.Font | null;
     }
     class TextAsset {
@@ -522,6 +573,15 @@ declare namespace host {
       readonly name: string;
       readonly path: string;
       readonly text: string;
+    }
+    class Texture {
+      protected constructor();
+      readonly name: string;
+      readonly width: number;
+      readonly height: number;
+    }
+    class Texture2D extends host.Engine.Texture {
+      protected constructor();
     }
     class Time {
       protected constructor();
@@ -1379,6 +1439,37 @@ declare namespace host {
       static AddObserver(name: string, observer: any): boolean;
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
+    }
+    class GuideCanvas extends host.Engine.Component {
+      protected constructor();
+      Show(highlightTargets: Array<host.Engine.GameObject | null>, hintPath: string | null): host.Engine.GameObject | null;
+      Hide(): void;
+      BlockRaycast(block: boolean): void;
+      Clear(): void;
+      HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+      readonly root: host.Engine.Transform | null;
+      canvas: host.Engine.Canvas | null;
+      Mask: host.Engine.Graphic | null;
+      hint: host.Engine.GameObject | null;
+      rootTransform: host.Engine.Transform | null;
+      highlightTemplate: string;
+      planeDistance: number;
+      currentGuidePurposeName: string;
+      currentGuideStepName: string;
+      currentFinishedGuideStepName: string;
+    }
+    class GuideMask extends host.Engine.Image {
+      protected constructor();
+      IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
+    }
+    class GuideObjectManager {
+      protected constructor();
+      static GetInstance(): host.Orvo.GuideObjectManager | null;
+      Show(): void;
+      Hide(): void;
+      ShowHints(targetPath: string | null, hintPath: string | null): host.Engine.GameObject | null;
+      ClearHints(): void;
+      ShowCurrentGuideName(guidePurposeName: string | null, guideStepName: string | null, finishedGuideStepName: string | null): void;
     }
     class IntObservableProperty {
       constructor(value?: number, name?: string, global?: boolean);

@@ -140,8 +140,9 @@ void RegisterText(Engine::ScriptRegistry& registry) {
       .Property("name", [](Engine::Font* font) { return font->name(); })
       .Property("path", [](Engine::Font* font) { return font->path(); });
   registry.Class<Engine::TextComponent>("Engine.Text")
-      .Base<Engine::Component>()
+      .Base<Engine::Graphic>()
       .Field("text", &Engine::TextComponent::text)
+      .Field("supportRichText", &Engine::TextComponent::supportRichText)
       .Field("font", &Engine::TextComponent::font);
 }
 

@@ -106,6 +106,12 @@ TEST_F(ContentBindingsTest, ScriptsSetTheTextOfATextComponent) {
   Eval<int>("var t = host.Engine.GameObject.Find('Label').GetComponent('Engine.Text'); t.text = '你好'; 0");
   EXPECT_EQ(text->text, "你好");
   EXPECT_TRUE(Eval<bool>("t.font === null"));
+  // A text is a graphic: colour and raycast target, and its rich-text switch.
+  Eval<int>(
+      "t.color = new host.Engine.Color(1, 0, 0, 0.5); t.raycastTarget = false; t.supportRichText = false; 0");
+  EXPECT_FLOAT_EQ(text->color.a, 0.5f);
+  EXPECT_FALSE(text->raycastTarget);
+  EXPECT_FALSE(text->supportRichText);
 }
 
 TEST_F(ContentBindingsTest, ScriptsReportVideosAndReadTheCategory) {

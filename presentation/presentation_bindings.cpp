@@ -4,6 +4,7 @@
 
 #include "platform/anim/animation_curve.h"
 #include "presentation/audio_3d_source.h"
+#include "presentation/guide_overlay_bindings.h"
 #include "presentation/quality_util.h"
 
 using Engine::ScriptNames;
@@ -40,4 +41,6 @@ void RegisterPresentationBindings(Engine::ScriptRegistry& r) {
       .Field("高度关系图", &Orvo::Audio3DSource::高度关系图)
       .StaticField("StopAudio", &Orvo::Audio3DSource::StopAudio)
       .Method("SetCurrVolume", [](Orvo::Audio3DSource* s) { s->SetCurrVolume(); });
+
+  RegisterGuideOverlayBindings(r);
 }

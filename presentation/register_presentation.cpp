@@ -1,6 +1,7 @@
 #include "presentation/register_presentation.h"
 
 #include "presentation/animation_vertical_layout_group.h"
+#include "presentation/guide_overlay.h"
 #include "presentation/l_press_button.h"
 #include "presentation/ui_controller.h"
 
@@ -9,4 +10,5 @@ void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterSmallComponents(registry);
   RegisterAnimationVerticalLayoutGroup(registry);
   RegisterLPressButton(registry);
+  RegisterGuideOverlay(registry);
 }

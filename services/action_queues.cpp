@@ -18,20 +18,20 @@ constexpr int kMaxHeld = 16;
 thread_local const ReentrantLock* held[kMaxHeld];
 thread_local int heldCount = 0;
 
-bool Holds(const ReentrantLock* lock) {
+}  // namespace
+
+int& ReentrantLock::HeldCount() {
+  return heldCount;
+}
+
+bool ReentrantLock::HeldByThisThread() const {
   for (int i = heldCount - 1; i >= 0; --i) {
-    if (held[i] == lock) return true;
+    if (held[i] == this) return true;
   }
   return false;
 }
 
-}  // namespace
-
-void ReentrantLock::lock() {
-  if (Holds(this)) {
-    ++depth_;
-    return;
-  }
+void ReentrantLock::LockFresh() {
   if (heldCount >= kMaxHeld) throw Engine::InvalidOperationError("too many action-queue locks held at once");
   // Noted before blocking: only this thread reads its list, so the lock's hold time stays short.
   held[heldCount++] = this;
@@ -41,12 +41,9 @@ void ReentrantLock::lock() {
     --heldCount;
     throw;
   }
-  depth_ = 1;
 }
 
-void ReentrantLock::unlock() {
-  if (--depth_ > 0) return;
-  mutex_.unlock();
+void ReentrantLock::Forget() {
   for (int i = heldCount - 1; i >= 0; --i) {
     if (held[i] == this) {
       for (int j = i; j + 1 < heldCount; ++j) held[j] = held[j + 1];
@@ -69,19 +66,6 @@ bool ActionQueues::Validate(const Action& action, int queueId) {
     return false;
   }
   return true;
-}
-
-bool ActionQueues::Append(int queueId, Action&& action) {
-  Queue& queue = queues_[queueId];
-  std::lock_guard lock(queue.mutex);
-  if (closed()) return false;
-  queue.actions.push_back(std::move(action));
-  return true;
-}
-
-void ActionQueues::AddActionToQueue(Action action, int queueId) {
-  if (!Validate(action, queueId)) return;
-  Append(queueId, std::move(action));
 }
 
 void ActionQueues::AddActionToQueueWithDelay(Action action, int queueId, float delay) {
@@ -119,6 +103,7 @@ void ActionQueues::Close() {
     std::deque<Action> dropped;
     {
       std::lock_guard lock(queue.mutex);
+      queue.closed = true;
       dropped.swap(queue.actions);
     }
   }

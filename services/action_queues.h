@@ -13,15 +13,34 @@
 namespace Orvo {
 
 // A lock that its holder may take again (an action that posts to its own queue). The holder
-// is remembered per thread, so the common cross-thread post costs one plain mutex lock.
+// is remembered per thread, so the common cross-thread post costs one plain mutex lock; the
+// post path is inline, as cheap as a bare mutex-and-deque queue's.
 class ReentrantLock {
  public:
-  void lock();
-  void unlock();
+  void lock() {
+    if (HeldCount() > 0 && HeldByThisThread()) {
+      ++reentries_;
+      return;
+    }
+    LockFresh();
+  }
+  void unlock() {
+    if (reentries_ > 0) {
+      --reentries_;
+      return;
+    }
+    mutex_.unlock();
+    Forget();
+  }
 
  private:
+  static int& HeldCount();
+  bool HeldByThisThread() const;
+  void LockFresh();
+  void Forget();
+
   std::mutex mutex_;
-  int depth_ = 0;  // touched only by the holder
+  int reentries_ = 0;  // times the holder took it again; touched only by the holder
 };
 
 class ActionQueues {
@@ -37,7 +56,13 @@ class ActionQueues {
   ActionQueues& operator=(const ActionQueues&) = delete;
 
   // The three posting operations with their validation and log lines; any thread.
-  void AddActionToQueue(Action action, int queueId);
+  void AddActionToQueue(Action action, int queueId) {
+    if (!action || queueId < 0 || queueId >= kQueueCount) {
+      Validate(action, queueId);  // logs why
+      return;
+    }
+    Append(queueId, std::move(action));
+  }
   void AddActionToQueueWithDelay(Action action, int queueId, float delay);
   void AddActionToQueueWithDelayCycle(Action action, int queueId, int delayCycle);
 
@@ -56,11 +81,19 @@ class ActionQueues {
  private:
   struct Queue {
     mutable ReentrantLock mutex;
+    // Set by Close under the lock; beside the lock, so a post touches no other cache line.
+    bool closed = false;
     std::deque<Action> actions;
   };
   static bool Validate(const Action& action, int queueId);
   // Appends under the queue's lock; false (and the action dropped) when closed.
-  bool Append(int queueId, Action&& action);
+  bool Append(int queueId, Action&& action) {
+    Queue& queue = queues_[queueId];
+    std::lock_guard lock(queue.mutex);
+    if (queue.closed) return false;
+    queue.actions.push_back(std::move(action));
+    return true;
+  }
 
   Queue queues_[kQueueCount];
   DelayStarter startDelay_;

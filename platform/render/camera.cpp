@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/render/render_records.h"
 
 namespace Engine {
 
@@ -27,6 +28,14 @@ Camera::Camera() {
 
 Camera::~Camera() {
   std::erase(Cameras(), this);
+}
+
+const std::vector<Camera*>& Camera::All() {
+  return Cameras();
+}
+
+void Camera::OnEnable() {
+  InstallCameraRendering();
 }
 
 Camera* Camera::main() {

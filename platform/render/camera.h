@@ -5,12 +5,17 @@
 // application facts. The view follows the transform's position and rotation; scale is ignored.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
 #include "platform/math/ray.h"
 #include "platform/math/vector3.h"
 
 namespace Engine {
+
+class RenderTexture;
 
 class Camera final : public Component {
  public:
@@ -24,10 +29,19 @@ class Camera final : public Component {
   float fieldOfView = 60.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  // Where the camera renders; null for the screen.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // The first enabled camera on an active object tagged "MainCamera", in creation order;
   // nullptr when there is none.
   static Camera* main();
+  // Every existing camera in creation order (live or not).
+  static const std::vector<Camera*>& All();
+
+  // Frames this camera rendered at the end of a frame (render_records.h).
+  int renderCount() const { return renderCount_; }
+  void CountRender() { ++renderCount_; }
+  void OnEnable() override;
 
   int pixelWidth() const;
   int pixelHeight() const;
@@ -48,6 +62,7 @@ class Camera final : public Component {
  private:
   // Half the view's width and height at depth z.
   void HalfExtents(float z, float& halfWidth, float& halfHeight) const;
+  int renderCount_ = 0;
 };
 
 // Registers "Engine.Camera" (next to the renderers).

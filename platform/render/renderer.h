@@ -6,15 +6,39 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/field_value.h"
+#include "platform/math/bounds.h"
 #include "platform/math/color.h"
 
 namespace Engine {
+
+// Scene files write a box as {"center": [x, y, z], "size": [x, y, z]}; a missing part is zero.
+Bounds BoundsFromJson(const nlohmann::json& value);
+
+template <>
+struct FieldValue<Bounds> {
+  static constexpr bool kIsRef = false;
+  static FieldInfo Describe(std::string name) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::Json;
+    return f;
+  }
+  static nlohmann::json ToJson(const Bounds& b) {
+    return nlohmann::json{{"center", Engine::ToJson(b.center)}, {"size", Engine::ToJson(b.size())}};
+  }
+  static Bounds FromJson(const nlohmann::json& json) { return BoundsFromJson(json); }
+};
 
 // Base of the renderers; `enabled` (Component::SetEnabled) is the visibility switch.
 class Renderer : public Component {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  // The drawn box in the object's own space (a mesh's or sprite's extent).
+  Bounds localBounds{Vector3::zero, Vector3::zero};
+  // The world-space box around localBounds as the transform places it (all eight corners).
+  Bounds bounds() const;
 
  protected:
   Renderer() = default;
@@ -33,7 +57,8 @@ class SpriteRenderer final : public Renderer {
   bool flipY = false;
 };
 
-// Registers "Engine.MeshRenderer" and "Engine.SpriteRenderer".
+// Registers "Engine.MeshRenderer", "Engine.SpriteRenderer" and the render records' types
+// (render_records.h).
 void RegisterPlatformRender(ComponentRegistry& registry);
 
 }  // namespace Engine

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "platform/engine/errors.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/math/ray.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_records.h"
+#include "platform/render/renderer.h"
 #include "platform/script/script_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -97,7 +100,47 @@ void RegisterCamera(ScriptRegistry& r) {
       .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint, ScriptNames{"position"})
       .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint, ScriptNames{"position"})
       .Method("ScreenPointToRay", &Camera::ScreenPointToRay, ScriptNames{"pos"})
-      .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"});
+      .Method("ViewportPointToRay", &Camera::ViewportPointToRay, ScriptNames{"pos"})
+      .Field("targetTexture", &Camera::targetTexture);
+
+  r.Class<RenderTexture>("Engine.RenderTexture")
+      .Base<Texture>()
+      .Property("depth", &RenderTexture::depth)
+      .Method("IsCreated", &RenderTexture::IsCreated)
+      .Method("Create", &RenderTexture::Create)
+      .Method("Release", &RenderTexture::Release);
+
+  r.Class<Light>("Engine.Light")
+      .Base<Component>()
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
+
+  r.Class<Renderer>("Engine.Renderer")
+      .Base<Component>()
+      .Field("sortingOrder", &Renderer::sortingOrder)
+      .Field("sortingLayerName", &Renderer::sortingLayerName)
+      .Field("localBounds", &Renderer::localBounds)
+      .Property("bounds", &Renderer::bounds);
+  r.Class<MeshRenderer>("Engine.MeshRenderer").Base<Renderer>();
+  r.Class<SpriteRenderer>("Engine.SpriteRenderer")
+      .Base<Renderer>()
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
+}
+
+void RegisterImages(ScriptRegistry& r) {
+  r.Class<Texture>("Engine.Texture")
+      .Property("name", [](Texture* t) { return t->name(); })
+      .Property("width", &Texture::width)
+      .Property("height", &Texture::height);
+  r.Class<Texture2D>("Engine.Texture2D").Base<Texture>();
+  r.Class<Sprite>("Engine.Sprite")
+      .Property("name", [](Sprite* s) { return s->name(); })
+      .Property("path", [](Sprite* s) { return s->path(); })
+      .Property("rect", &Sprite::rect)
+      .Property("texture", [](Sprite* s) { return s->texture(); });
 }
 
 void RegisterInterface(ScriptRegistry& r) {
@@ -150,7 +193,17 @@ void RegisterInterface(ScriptRegistry& r) {
       .Field("raycastTarget", &Graphic::raycastTarget)
       .Property("rectTransform", &Graphic::rectTransform)
       .Property("canvas", &Graphic::canvas);
-  r.Class<Image>("Engine.Image").Base<Graphic>();
+  r.Class<Image>("Engine.Image")
+      .Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Property("fillAmount", &Image::fillAmount, [](Image* i, float amount) { i->SetFillAmount(amount); })
+      .Property("mainTexture",
+                [](Image* i) { return i->sprite ? std::shared_ptr<Texture>(i->sprite->texture()) : nullptr; })
+      .Method("SetNativeSize", &Image::SetNativeSize);
+  r.Class<RawImage>("Engine.RawImage")
+      .Base<Graphic>()
+      .Field("texture", &RawImage::texture)
+      .Property("mainTexture", [](RawImage* i) { return i->texture; });
 
   r.Class<ButtonClickedEvent>("Engine.ButtonClickedEvent")
       .Method(
@@ -189,6 +242,7 @@ void RegisterInterface(ScriptRegistry& r) {
 
 void RegisterInterfaceBindings(ScriptRegistry& registry) {
   RegisterInput(registry);
+  RegisterImages(registry);
   RegisterCamera(registry);
   RegisterInterface(registry);
 }

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_records.h"
+#include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_test_support.h"
 #include "platform/ui/button.h"
@@ -129,6 +137,92 @@ TEST_F(InterfaceBindingsTest, ScriptsListenToButtonClicks) {
   world.Step();
   EXPECT_EQ(Text("try { ev.AddListener(f); 'no error' } catch (e) { String(e.message) }"),
             "the button of this click event was destroyed");
+}
+
+TEST_F(InterfaceBindingsTest, ScriptsSizeImagesToTheirSpriteAndShareTextures) {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>()->Place();
+  GameObject* portrait = GameObject::Create("Portrait");
+  portrait->transform()->SetParent(canvasObject->transform(), false);
+  portrait->AddComponent<RectTransform>();
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                              'I',  'H', 'D', 'R', 0,    0,    0,    64,   0, 0, 0, 32};
+  portrait->AddComponent<Image>()->sprite = std::make_shared<Sprite>("Guide/Face", png);
+  GameObject* people = GameObject::Create("People");
+  people->transform()->SetParent(canvasObject->transform(), false);
+  people->AddComponent<RectTransform>();
+  people->AddComponent<RawImage>();
+  EXPECT_EQ(
+      Text("var E = host.Engine; var img = E.GameObject.Find('Canvas/Portrait').GetComponent('Engine.Image');"
+           "var raw = E.GameObject.Find('Canvas/People').GetComponent('Engine.RawImage');"
+           "var before = String(raw.mainTexture); img.SetNativeSize(); raw.texture = img.mainTexture;"
+           "img.fillAmount = 7; var s = img.rectTransform.sizeDelta;"
+           "[before, s.x, s.y, img.sprite.name, img.sprite.rect.width, raw.texture.height, "
+           "img.fillAmount].join()"),
+      "null,64,32,Face,64,32,1");
+  EXPECT_EQ(Text("img.sprite = null; img.SetNativeSize(); [String(img.mainTexture), "
+                 "img.rectTransform.sizeDelta.x].join()"),
+            "null,64");
+  EXPECT_EQ(people->GetComponent<RawImage>()->texture->width(), 64);
+}
+
+TEST_F(InterfaceBindingsTest, ScriptsReadRenderRecords) {
+  RegisterPlatformRender(world.registry());
+  GameObject* g = GameObject::Create("ModelCamera");
+  Camera* camera = g->AddComponent<Camera>();
+  camera->targetTexture = std::make_shared<RenderTexture>(512, 256, 24, RenderTextureFormat::ARGB32);
+  g->AddComponent<Light>()->intensity = 3.0f;
+  auto* body = g->AddComponent<MeshRenderer>();
+  body->localBounds = Bounds({0, 1, 0}, {2, 2, 2});
+  g->transform()->SetPosition({5, 0, 0});
+  EXPECT_EQ(
+      Text("var g = host.Engine.GameObject.Find('ModelCamera');"
+           "var c = g.GetComponent('Engine.Camera'); var t = c.targetTexture;"
+           "var before = t.IsCreated(); t.Create();"
+           "var r = g.GetComponent('Engine.MeshRenderer');"
+           "[t.width, t.height, t.depth, before, t.IsCreated(), g.GetComponent('Engine.Light').intensity,"
+           " r.bounds.center.x, r.bounds.center.y].join()"),
+      "512,256,24,false,true,3,5,1");
+  EXPECT_EQ(Text("c.targetTexture = null; String(c.targetTexture)"), "null");
+  EXPECT_EQ(camera->targetTexture, nullptr);
+}
+
+// The documentation's examples are what users copy: each must load.
+TEST_F(InterfaceBindingsTest, InterfaceDocExamplesLoad) {
+  const char* root = std::getenv("ROADNEST_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::ifstream in(std::filesystem::path(root) / "docs/interface.md");
+  ASSERT_TRUE(in);
+  std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto block = [&doc](const std::string& fence) {
+    size_t at = doc.find("```" + fence + "\n");
+    if (at == std::string::npos) return std::string();
+    size_t start = doc.find('\n', at) + 1;
+    return doc.substr(start, doc.find("```", start) - start);
+  };
+  auto folder = world.dataFolder() / "Resources/Guide";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Portrait.png", std::ios::binary)
+      << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x30\0\0\0\x20", 24);
+  Resources::SetRoot(world.dataFolder());
+  ObjectTemplate portrait("Guide/PortraitTemplate", nlohmann::json::parse(block("json")));
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>()->Place();
+  GameObject* made = Instantiate(portrait, canvasObject->transform());
+  made->SetName("Start");
+  auto* image = made->GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->sprite, nullptr);
+  image->SetNativeSize();
+  EXPECT_EQ(made->GetComponent<RectTransform>()->sizeDelta(), Vector2(48, 32));
+  ASSERT_NE(made->GetComponent<Button>(), nullptr);
+  std::string js = block("js");
+  ASSERT_FALSE(js.empty());
+  engine->Eval<void>(js, "docs");
+  EXPECT_EQ(made->GetComponent<Button>()->onClick.listenerCount(), 0);
+  Resources::Reset();
 }
 
 }  // namespace

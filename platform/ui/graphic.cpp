@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -38,6 +39,21 @@ Canvas* Graphic::canvas() const {
 
 bool Graphic::IsRaycastLocationValid(const Vector2& /*screenPoint*/, const Camera* /*eventCamera*/) {
   return true;
+}
+
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::SetNativeSize() {
+  RectTransform* rect = rectTransform();
+  if (!sprite || !rect) return;
+  const Texture* texture = sprite->texture().get();
+  rect->SetSizeDelta({static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+}
+
+bool Image::IsRaycastLocationValid(const Vector2& screenPoint, const Camera* eventCamera) {
+  return Graphic::IsRaycastLocationValid(screenPoint, eventCamera);
 }
 
 }  // namespace Engine

@@ -19,7 +19,7 @@ void EnabledField(FieldTableBuilder<T>& builder) {
 }
 
 template <class T>
-void GraphicFields(FieldTableBuilder<T> builder) {
+void GraphicFields(FieldTableBuilder<T>& builder) {
   EnabledField(builder);
   builder.Field("color", static_cast<Color T::*>(&T::color))
       .Field("raycastTarget", static_cast<bool T::*>(&T::raycastTarget));
@@ -43,8 +43,17 @@ void RegisterPlatformUi(ComponentRegistry& registry) {
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("scaleFactor", &Canvas::scaleFactor);
 
-  GraphicFields(registry.Register<Graphic>("Engine.Graphic"));
-  GraphicFields(registry.Register<Image>("Engine.Image"));
+  auto graphic = registry.Register<Graphic>("Engine.Graphic");
+  GraphicFields(graphic);
+  auto image = registry.Register<Image>("Engine.Image");
+  GraphicFields(image);
+  image.Field("sprite", &Image::sprite)
+      .Property<float>(
+          "fillAmount", [](const Image& i) { return i.fillAmount(); },
+          [](Image& i, const float& amount) { i.SetFillAmount(amount); });
+  auto raw = registry.Register<RawImage>("Engine.RawImage");
+  GraphicFields(raw);
+  Sprite::RegisterLoader();
 
   auto button = registry.Register<Button>("Engine.Button");
   EnabledField(button);

@@ -12,7 +12,8 @@ void RegisterUiText(ComponentRegistry& registry) {
   text.Field("color", static_cast<Color TextComponent::*>(&TextComponent::color))
       .Field("raycastTarget", static_cast<bool TextComponent::*>(&TextComponent::raycastTarget))
       .Field("text", &TextComponent::text)
-      .Field("font", &TextComponent::font);
+      .Field("font", &TextComponent::font)
+      .Field("supportRichText", &TextComponent::supportRichText);
   Font::RegisterLoader();
 }
 

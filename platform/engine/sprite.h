@@ -1,0 +1,89 @@
+// Engine::Texture, Texture2D and Sprite: images as the headless engine keeps them. Nothing is
+// decoded or drawn; a texture is its pixel size, and a sprite is the bytes of its image file with
+// the pixel size read from the file's header (a PNG's IHDR chunk) and a texture of that size.
+// Resources loads "*.png" files under Resources/ as sprites once Sprite::RegisterLoader has run;
+// scene files name a sprite as {"asset": "Guide/Portrait"}, its resource path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/field_value.h"
+#include "platform/engine/resources.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector2_int.h"
+
+namespace Engine {
+
+class Texture {
+ public:
+  Texture(std::string name, int width, int height) : name_(std::move(name)), width_(width), height_(height) {}
+  virtual ~Texture() = default;
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ protected:
+  void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+class Texture2D final : public Texture {
+ public:
+  using Texture::Texture;
+};
+
+// The pixel size in a PNG file's header; nullopt when the bytes are no PNG or the header is cut
+// short or names a zero or oversized side.
+std::optional<Vector2Int> PngPixelSize(const uint8_t* bytes, size_t size);
+
+class Sprite final : public Asset {
+ public:
+  // The size comes from the bytes when they hold a PNG header, else it is 0 x 0 (addressable
+  // entries may carry any image bytes).
+  Sprite(std::string path, std::vector<uint8_t> bytes);
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // The whole image in pixels: (0, 0, width, height).
+  Rect rect() const;
+  const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+
+  // Makes Resources load ".png" files as sprites; a file whose header does not read raises
+  // FormatError naming it.
+  static void RegisterLoader();
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::shared_ptr<Texture2D> texture_;
+};
+
+// Reads {"asset": path} (null for none). A path that is no sprite raises FormatError naming it.
+std::shared_ptr<Sprite> SpriteFromJson(const nlohmann::json& value);
+
+template <>
+struct FieldValue<std::shared_ptr<Sprite>> {
+  static constexpr bool kIsRef = false;
+  static FieldInfo Describe(std::string name) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::Json;
+    return f;
+  }
+  static nlohmann::json ToJson(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite) return nullptr;
+    return nlohmann::json{{"asset", sprite->path()}};
+  }
+  static std::shared_ptr<Sprite> FromJson(const nlohmann::json& json) { return SpriteFromJson(json); }
+};
+
+}  // namespace Engine

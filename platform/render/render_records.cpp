@@ -1,0 +1,150 @@
+#include "platform/render/render_records.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine/application.h"
+#include "platform/engine/errors.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/camera.h"
+
+namespace Engine {
+
+namespace {
+
+int& LiveMaterials() {
+  static int count = 0;
+  return count;
+}
+
+std::vector<BlitRecord>& Blits() {
+  static std::vector<BlitRecord> blits;
+  return blits;
+}
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : Texture("RenderTexture", width, height), depth_(depth), format_(format) {
+  if (width <= 0 || height <= 0) {
+    throw ArgumentError("A render texture needs positive sides, not " + std::to_string(width) + " x " +
+                        std::to_string(height));
+  }
+  if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
+    throw ArgumentError("A render texture's depth buffer has 0, 16, 24 or 32 bits, not " +
+                        std::to_string(depth));
+  }
+}
+
+bool RenderTexture::Create() {
+  created_ = true;
+  return true;
+}
+
+int Shader::PropertyToID(std::string_view name) {
+  static std::map<std::string, int, std::less<>> ids;
+  if (auto it = ids.find(name); it != ids.end()) return it->second;
+  int id = static_cast<int>(ids.size()) + 1;
+  ids.emplace(std::string(name), id);
+  return id;
+}
+
+void Shader::RegisterLoader() {
+  Resources::RegisterLoader(".shader", [](std::string path, std::string /*source*/) {
+    return std::make_shared<Shader>(std::move(path));
+  });
+}
+
+Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
+  if (!shader_) throw ArgumentError("A material needs a shader");
+  ++LiveMaterials();
+}
+
+Material::~Material() {
+  --LiveMaterials();
+}
+
+float Material::GetFloat(int id) const {
+  auto it = floats_.find(id);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+int Material::liveCount() {
+  return LiveMaterials();
+}
+
+void Graphics::Blit(const std::shared_ptr<RenderTexture>& source,
+                    const std::shared_ptr<RenderTexture>& destination) {
+  Blits().push_back({source, destination, nullptr});
+}
+
+void Graphics::Blit(const std::shared_ptr<RenderTexture>& source,
+                    const std::shared_ptr<RenderTexture>& destination,
+                    const std::shared_ptr<Material>& material) {
+  Blits().push_back({source, destination, material});
+}
+
+const std::vector<BlitRecord>& Graphics::blits() {
+  return Blits();
+}
+
+void Graphics::ClearRecords() {
+  Blits().clear();
+}
+
+void InstallCameraRendering() {
+  static uint64_t installedIn = 0;
+  World& world = World::Current();
+  if (installedIn == world.epoch()) return;
+  installedIn = world.epoch();
+  world.AddFrameSystem(FramePhase::Late, [] { RenderCameras(); });
+}
+
+void RenderCameras() {
+  Graphics::ClearRecords();
+  // Handlers may create or destroy cameras; walk handles taken now.
+  std::vector<Ref<Camera>> cameras;
+  for (Camera* c : Camera::All()) cameras.emplace_back(c);
+  for (const Ref<Camera>& ref : cameras) {
+    Camera* camera = ref.Get();
+    if (!camera || !camera->alive() || !camera->isActiveAndEnabled()) continue;
+    std::shared_ptr<RenderTexture> target = camera->targetTexture;
+    int width = target ? target->width() : camera->pixelWidth();
+    int height = target ? target->height() : camera->pixelHeight();
+    auto source = std::make_shared<RenderTexture>(width, height, 24);
+    source->Create();
+    camera->CountRender();
+    std::vector<Component*> handlers = camera->gameObject()->CollectComponents(
+        [](const Component* c) { return dynamic_cast<const IRenderImageHandler*>(c) != nullptr; }, false,
+        false);
+    std::vector<Ref<Component>> refs(handlers.begin(), handlers.end());
+    for (const Ref<Component>& h : refs) {
+      Component* c = h.Get();
+      if (!c || !c->alive() || !c->isActiveAndEnabled()) continue;
+      try {
+        dynamic_cast<IRenderImageHandler*>(c)->OnRenderImage(source, target);
+      } catch (const std::exception& e) {
+        Log::Exception(e.what(), "at OnRenderImage (object \"" + c->gameObject()->name() + "\")");
+      }
+    }
+  }
+}
+
+void RegisterPlatformRenderRecords(ComponentRegistry& registry) {
+  auto light = registry.Register<Light>("Engine.Light");
+  light.Property<bool>(
+      "enabled", [](const Light& l) { return l.enabled(); },
+      [](Light& l, const bool& on) { l.SetEnabled(on); });
+  light
+      .EnumField(
+          "type", &Light::type,
+          {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}})
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
+  Shader::RegisterLoader();
+}
+
+}  // namespace Engine

@@ -12,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
@@ -110,6 +111,8 @@ GameObject* GuideCanvas::Show(const std::vector<GameObject*>& highlightTargets, 
   canvas = GetComponent<Engine::Canvas>();
   if (canvas) {
     canvas->planeDistance = planeDistance;
+    // A fresh overlay has not been placed by a frame yet; the windows are placed in its space now.
+    canvas->Place();
     GameObject* uiCamera = GameObject::Find("UICamera");
     Engine::Camera* camera = uiCamera ? uiCamera->GetComponent<Engine::Camera>() : nullptr;
     if (camera) canvas->worldCamera = camera;
@@ -118,17 +121,31 @@ GameObject* GuideCanvas::Show(const std::vector<GameObject*>& highlightTargets, 
   gameObject()->SetActive(true);
   for (GameObject* target : highlightTargets) {
     if (!target || !target->alive()) continue;
-    auto* rect = target->GetComponent<RectTransform>();
-    if (!rect) continue;  // 3D targets need renderer bounds, which the renderers do not keep
-    GuideHighlight* window = MakeWindow();
-    if (!window) continue;
-    auto* windowRect = window->GetComponent<RectTransform>();
-    window->target = rect;
-    if (windowRect) {
-      RectTransformExtension::MakeSameCenterAs(windowRect, rect);
-      RectTransformExtension::MakeSameSizeAs(windowRect, rect);
+    if (auto* rect = target->GetComponent<RectTransform>()) {
+      GuideHighlight* window = MakeWindow();
+      if (!window) continue;
+      auto* windowRect = window->GetComponent<RectTransform>();
+      window->target = rect;
+      if (windowRect) {
+        RectTransformExtension::MakeSameCenterAs(windowRect, rect);
+        RectTransformExtension::MakeSameSizeAs(windowRect, rect);
+      }
+      highlights.emplace_back(window);
+    } else if (auto* renderer = target->GetComponent<Engine::Renderer>()) {
+      // Placed once: a 3D window does not follow its object afterwards.
+      auto* rootRect = root()->gameObject()->GetComponent<RectTransform>();
+      if (!rootRect) continue;
+      Engine::Rect area =
+          RectTransformExtension::WorldBoundsToLocalRectInRectangle(rootRect, renderer->bounds());
+      Engine::Log::Info("Highlight rect: " + area.ToString());
+      GuideHighlight* window = MakeWindow();
+      if (!window) continue;
+      if (auto* windowRect = window->GetComponent<RectTransform>()) {
+        windowRect->SetAnchoredPosition(area.center());
+        windowRect->SetSizeDelta(area.size());
+      }
+      highlights.emplace_back(window);
     }
-    highlights.emplace_back(window);
   }
   if (hintPath.empty()) return hint.Get();
   auto tmpl = Engine::Resources::Load<Engine::ObjectTemplate>(hintPath);

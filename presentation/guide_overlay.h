@@ -65,9 +65,9 @@ class GuideCanvas : public Engine::Component {
   std::string currentGuideStepName;
   std::string currentFinishedGuideStepName;
 
-  // Activates the overlay, cuts a window for each target that is an interface element and
-  // places the hint made from the template at hintPath; an empty hintPath returns the current
-  // hint, a missing template gives none.
+  // Activates the overlay, cuts a window for each target that is an interface element or has a
+  // renderer (then from its world bounds through the main camera, once), and places the hint made from the
+  // template at hintPath; an empty hintPath returns the current hint, a missing template gives none.
   Engine::GameObject* Show(const std::vector<Engine::GameObject*>& highlightTargets,
                            std::string_view hintPath);
   void Hide();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/rect_transform_extension.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/interface_bindings.h"
 #include "platform/script/script_engine.h"
@@ -298,6 +301,34 @@ TEST_F(GuideOverlayTest, DocExampleRuns) {
   ui.tw.Step(1, kStep);
   EXPECT_EQ(WindowCount(), 0u);
   EXPECT_EQ(Overlay()->hints()->childCount(), 0u);
+}
+
+// A renderer gets a window from its world bounds, placed once; after the shrink it is the square
+// of the window's own diagonal, so clicks at its centre reach the game beneath the mask.
+TEST_F(GuideOverlayTest, RendererTargetGetsAFixedWindow) {
+  GameObject* truck = GameObject::Create("Truck");
+  auto* body = truck->AddComponent<Engine::MeshRenderer>();
+  body->localBounds = Engine::Bounds({0, 0, 0}, {2, 1, 2});
+  Engine::LogCapture log;
+  auto* manager = GuideObjectManager::GetInstance();
+  manager->ShowHints("Truck", "");
+  manager->Show();
+  ASSERT_EQ(Overlay()->highlights.size(), 1u);
+  auto* rootRect = Overlay()->root()->gameObject()->GetComponent<RectTransform>();
+  Engine::Rect expected = RectTransformExtension::WorldBoundsToLocalRectInRectangle(rootRect, body->bounds());
+  EXPECT_TRUE(log.Contains(Engine::LogType::Log, "Highlight rect: " + expected.ToString()));
+  GuideHighlight* window = Overlay()->highlights[0].Get();
+  auto* rect = window->GetComponent<RectTransform>();
+  EXPECT_EQ(rect->anchoredPosition(), expected.center());
+  EXPECT_EQ(rect->sizeDelta(), expected.size());
+  truck->transform()->SetPosition({50, 50, 0});
+  ui.tw.Step(16, kStep);
+  Vector2 size = expected.size();
+  float d = std::sqrt(size.x * size.x + size.y * size.y);
+  EXPECT_FLOAT_EQ(rect->sizeDelta().x, d);
+  EXPECT_EQ(rect->anchoredPosition(), expected.center());
+  EXPECT_TRUE(Overlay()->HitTestHighlights({100, 50}, nullptr));
+  EXPECT_FALSE(Overlay()->HitTestHighlights({100 + d, 50}, nullptr));
 }
 
 }  // namespace

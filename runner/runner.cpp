@@ -209,8 +209,17 @@ int Run(const RunOptions& options) {
       clock.Advance(delta);
       world.RunFrame();
     }
+    if (options.beforeEnd) options.beforeEnd();
   } catch (const std::exception& e) {
     Log::Error(std::string("The run stopped: ") + e.what());
+    exitCode = 1;
+  }
+  // The application ends as on a device: the scenes and the objects kept across loads are
+  // destroyed, so destruction steps (the boot's JsOnDestroy among them) run.
+  try {
+    world.EndApplication();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Ending the application failed: ") + e.what());
     exitCode = 1;
   }
   if (auto code = Application::QuitRequested()) exitCode = *code;

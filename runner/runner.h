@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,6 +25,9 @@ struct RunOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<int32_t> seed;
   float timeScale = 1.0f;
+  // Runs after the last frame, before the application ends and its objects are destroyed
+  // (tests read the world here).
+  std::function<void()> beforeEnd;
   // Wall-clock seconds that each frame may wait for HTTP transfers in flight before it runs,
   // so runs against a local server repeat although the frame clock is not wall time.
   double httpSettle = 0.0;
@@ -43,7 +47,8 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry);
 void RegisterAllBindings(Engine::ScriptRegistry& registry);
 
 // One run: the exit code of Application::Quit, or 0 after the last frame; 1 when the game
-// folder cannot be booted (logged). Saves the preferences on the way out.
+// folder cannot be booted (logged). The run ends as a device ends the application (every
+// object is destroyed, so destruction steps run), then saves the preferences.
 int Run(const RunOptions& options);
 
 // The command line: "run <game-folder> [options]"; prints usage to `err` and gives 2 on misuse.

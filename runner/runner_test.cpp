@@ -9,9 +9,11 @@
 #include "persistence/orvo_crypto.h"
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world.h"
 #include "platform/text/culture_info.h"
 
 namespace Runner {
@@ -159,6 +161,36 @@ TEST_F(RunnerRun, AFailedHotUpdateLeavesNothingForTheBuiltInBundle) {
   EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "dead"));
   EXPECT_FALSE(tw.log().Contains(Engine::LogType::Warning, "Duplicated global"));
   EXPECT_FALSE(tw.log().Contains(Engine::LogType::Warning, "disposed"));
+}
+
+// A run that ends, by its last frame or by a quit, ends the application as a device does:
+// the boot's JsOnDestroy runs and components' destruction steps run.
+TEST_F(RunnerRun, TheEndOfARunDestroysTheSceneAndRunsJsOnDestroy) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "last frame");
+    tw.log().Clear();
+    WriteGame(R"({"objects": [
+        {"name": "InitManager", "components": [{"type": "Template.InitManager"}]},
+        {"name": "G", "components": [{"type": "Runner.SceneGreeter", "fields": {"message": "hello"}}]}]})");
+    std::filesystem::path data = tw.dataFolder() / (quit ? "data-quit" : "data-frames");
+    std::filesystem::create_directories(game / "Resources/typescript");
+    std::ofstream(game / "Resources/typescript/bundle.js") << std::string(R"(
+        var boot = host.Template.InitManager.Instance, frames = 0;
+        boot.JsUpdate = function () { if (++frames === 5 && )") + (quit ? "true" : "false") +
+                                                                  R"() host.Engine.Application.Quit(0); };
+        boot.JsOnDestroy = function () { host.Engine.Debug.Log('bundle destroyed after ' + frames); };)";
+    RunOptions options;
+    options.gameFolder = game;
+    options.dataDir = data;
+    options.frames = 20;
+    EXPECT_EQ(Runner::Run(options), 0);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log,
+                                  quit ? "bundle destroyed after 5" : "bundle destroyed after"));
+    EXPECT_FALSE(tw.log().Contains(Engine::LogType::Warning, "disposed"));
+    EXPECT_EQ(Engine::GameObject::Find("G"), nullptr);
+    Engine::World::Reset();
+    Engine::Application::ClearQuitRequest();
+  }
 }
 
 TEST_F(RunnerRun, MissingGameFolderIsAnError) {

@@ -39,7 +39,27 @@ TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtCle
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 50 * 60;  // 50 s of game time, before the bundle quits
   options.seed = 1;
+  // The forecourt as the last frame left it, before the application ends.
+  bool checked = false;
+  options.beforeEnd = [&checked] {
+    checked = true;
+    GameLogic::PlaceholderManager* spots = GameLogic::PlaceholderManager::GetInstance();
+    ASSERT_NE(spots, nullptr);
+    EXPECT_TRUE(spots->_objectDict.empty());
+    EXPECT_EQ(spots->GetAreaPlaceCount("Forecourt", 0), 0);
+    Engine::GameObject* queue = Engine::GameObject::Find("Forecourt/Queue");
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->GetComponent<QueuePoint>()->Count(), 0);
+    // Playback put every driver back where the visit found it.
+    Engine::GameObject* driver = Engine::GameObject::Find("Forecourt/Drivers/Driver1");
+    ASSERT_NE(driver, nullptr);
+    EXPECT_NEAR(driver->transform()->position().x, -4.0f, 1e-4);
+  };
   ASSERT_EQ(Runner::Run(options), 0);
+  EXPECT_TRUE(checked);
+  // The application ended: the scene and the boot kept across loads are gone.
+  EXPECT_EQ(Engine::GameObject::Find("Forecourt/Queue"), nullptr);
+  EXPECT_EQ(GameLogic::PlaceholderManager::GetInstance(), nullptr);
 
   std::set<std::string> finishedVisits;
   const std::regex finishedLine(R"(\[visits\] visit (\d+) finished)");
@@ -53,18 +73,6 @@ TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtCle
   EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log,
                                 "[visits] summary: 6 visits finished, 0 failed, 6 check-outs, of 6 planned"));
   EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "failed:"));
-
-  GameLogic::PlaceholderManager* spots = GameLogic::PlaceholderManager::GetInstance();
-  ASSERT_NE(spots, nullptr);
-  EXPECT_TRUE(spots->_objectDict.empty());
-  EXPECT_EQ(spots->GetAreaPlaceCount("Forecourt", 0), 0);
-  Engine::GameObject* queue = Engine::GameObject::Find("Forecourt/Queue");
-  ASSERT_NE(queue, nullptr);
-  EXPECT_EQ(queue->GetComponent<QueuePoint>()->Count(), 0);
-  // Playback put every driver back where the visit found it.
-  Engine::GameObject* driver = Engine::GameObject::Find("Forecourt/Drivers/Driver1");
-  ASSERT_NE(driver, nullptr);
-  EXPECT_NEAR(driver->transform()->position().x, -4.0f, 1e-4);
 
   // The boot's lines, the cloud save's scene-load line and the paced interstitial of the
   // player classified on the first day.

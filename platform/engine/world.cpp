@@ -96,11 +96,13 @@ World& World::Current() {
   return *CurrentWorld();
 }
 
-void World::Reset() {
-  World& world = Current();
-  Impl& impl = world.impl();
+namespace {
+
+// Destroys every tree (callbacks run, as at application quit), survivors included, and ends
+// every routine.
+void DestroyEverything(World::Impl& impl) {
   impl.tearingDown = true;
-  // Destroy every tree (callbacks run, as at application quit), survivors included.
+  // Objects that destruction callbacks create are destroyed in the next rounds.
   for (int guard = 0; guard < 8; ++guard) {
     std::vector<GameObject*> roots;
     for (auto& scene : impl.scenes) roots.insert(roots.end(), scene.roots.begin(), scene.roots.end());
@@ -114,6 +116,19 @@ void World::Reset() {
     if (!entry.dead) impl.EndRoutine(entry);
   }
   impl.FreeGraveyard();
+}
+
+}  // namespace
+
+void World::EndApplication() {
+  Impl& state = impl();
+  DestroyEverything(state);
+  state.tearingDown = false;
+}
+
+void World::Reset() {
+  World& world = Current();
+  DestroyEverything(world.impl());
   // The old state goes away with a fresh one in place, so destructors see a valid world.
   auto fresh = std::make_unique<Impl>();
   std::swap(world.impl_, fresh);

@@ -35,6 +35,10 @@ class World {
   // Destroys every object (OnDisable and OnDestroy run), clears scenes, routines, posts, frame
   // systems and time; the clock becomes a fresh ManualClock. For tests and the runner.
   static void Reset();
+  // Ends the application as a device does: every object is destroyed (OnDisable and OnDestroy
+  // run, objects kept across scene loads included) and every routine ends. Time, the clock
+  // and the frame systems stay, so a run's figures can still be read.
+  void EndApplication();
 
   // The clock the frame loop reads; the world does not own it. nullptr restores the world's
   // own manual clock.

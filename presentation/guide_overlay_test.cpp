@@ -331,4 +331,21 @@ TEST_F(GuideOverlayTest, RendererTargetGetsAFixedWindow) {
   EXPECT_FALSE(Overlay()->HitTestHighlights({100 + d, 50}, nullptr));
 }
 
+TEST_F(GuideOverlayTest, ShowTakesTheInterfaceCameraWhenThereIsOne) {
+  GuideCanvas* overlay = Overlay();
+  overlay->planeDistance = 7.0f;
+  overlay->Show({}, "");
+  ASSERT_NE(overlay->canvas.Get(), nullptr);
+  EXPECT_EQ(overlay->canvas->planeDistance, 7.0f);
+  EXPECT_EQ(overlay->canvas->worldCamera.Get(), nullptr);
+  auto* uiCamera = GameObject::Create("UICamera")->AddComponent<Engine::Camera>();
+  overlay->Show({}, "");
+  EXPECT_EQ(overlay->canvas->worldCamera.Get(), uiCamera);
+  Engine::DestroyImmediate(uiCamera->gameObject());
+  overlay->Hide();
+  EXPECT_FALSE(overlay->gameObject()->activeSelf());
+  overlay->Show({}, "");  // kept without one; Show activates the overlay again
+  EXPECT_TRUE(overlay->gameObject()->activeSelf());
+}
+
 }  // namespace

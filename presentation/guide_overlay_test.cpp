@@ -331,4 +331,53 @@ TEST_F(GuideOverlayTest, RendererTargetGetsAFixedWindow) {
   EXPECT_FALSE(Overlay()->HitTestHighlights({100 + d, 50}, nullptr));
 }
 
+TEST_F(GuideOverlayTest, ShowTakesTheInterfaceCameraWhenThereIsOne) {
+  GuideCanvas* overlay = Overlay();
+  overlay->planeDistance = 7.0f;
+  overlay->Show({}, "");
+  ASSERT_NE(overlay->canvas.Get(), nullptr);
+  EXPECT_EQ(overlay->canvas->planeDistance, 7.0f);
+  EXPECT_EQ(overlay->canvas->worldCamera.Get(), nullptr);
+  auto* uiCamera = GameObject::Create("UICamera")->AddComponent<Engine::Camera>();
+  overlay->Show({}, "");
+  EXPECT_EQ(overlay->canvas->worldCamera.Get(), uiCamera);
+  Engine::DestroyImmediate(uiCamera->gameObject());
+  overlay->Hide();
+  EXPECT_FALSE(overlay->gameObject()->activeSelf());
+  overlay->Show({}, "");  // kept without one; Show activates the overlay again
+  EXPECT_TRUE(overlay->gameObject()->activeSelf());
+}
+
+// Over a 3D window the interface is not under the pointer, so the game's own taps and drags get
+// it; outside, the blocking mask is, until the overlay stops blocking.
+TEST_F(GuideOverlayTest, MaskOverAThreeDimensionalWindow) {
+  GameObject* truck = GameObject::Create("Truck");
+  truck->AddComponent<Engine::MeshRenderer>()->localBounds = Engine::Bounds({0, 0, 0}, {2, 1, 2});
+  auto* manager = GuideObjectManager::GetInstance();
+  manager->ShowHints("Truck", "");
+  manager->Show();
+  auto* system = Engine::EventSystem::current();
+  auto over = [system](Vector2 at) {
+    Engine::PointerEventData data(system);
+    data.position = at;
+    std::vector<Engine::RaycastResult> hits;
+    system->RaycastAll(data, hits);
+    return !hits.empty();
+  };
+  struct Case {
+    int steps;
+    Vector2 at;
+    bool over;
+  };
+  // The window starts as a square of side 224 around the screen centre (the whole screen) and
+  // shrinks to one of side 22.4.
+  for (const Case& c : {Case{1, {100, 50}, false}, Case{0, {170, 50}, false}, Case{0, {5, 5}, false},
+                        Case{16, {100, 50}, false}, Case{0, {170, 50}, true}, Case{0, {5, 5}, true}}) {
+    ui.tw.Step(c.steps, kStep);
+    EXPECT_EQ(over(c.at), c.over) << c.steps << ": " << c.at.x << ", " << c.at.y;
+  }
+  manager->Hide();
+  EXPECT_FALSE(over({170, 50}));
+}
+
 }  // namespace

@@ -39,6 +39,7 @@
 #include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
+#include "runner/input_script.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
@@ -54,6 +55,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
     "                            [--http-settle SECONDS] [--culture NAME]\n"
+    "                            [--input FILE]... [--no-input]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -109,6 +111,10 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       if (!Engine::CultureInfo::Find(*options.culture))
         throw Engine::ArgumentError("Unknown culture " + *options.culture +
                                     " (en-US, de-DE, fr-FR, zh-CN or \"\")");
+    } else if (word == "--input") {
+      options.inputFiles.emplace_back(next());
+    } else if (word == "--no-input") {
+      options.noInput = true;
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -119,6 +125,8 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
     }
   }
   if (!haveFolder) throw Engine::ArgumentError("Missing the game folder");
+  if (options.noInput && !options.inputFiles.empty())
+    throw Engine::ArgumentError("--input and --no-input exclude each other");
   return options;
 }
 
@@ -193,6 +201,14 @@ int Run(const RunOptions& options) {
     return 1;
   }
 
+  InputScript input;
+  try {
+    input = InputScript::ForRun(options.gameFolder, options.inputFiles, options.noInput);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Cannot play the input: ") + e.what());
+    return 1;
+  }
+
   World& world = World::Current();
   ManualClock clock;
   world.SetClock(&clock);
@@ -209,6 +225,8 @@ int Run(const RunOptions& options) {
       if (Application::QuitRequested()) break;
       if (options.httpSettle > 0.0) HttpClient::Settle(options.httpSettle);
       clock.Advance(delta);
+      // Steps are timed from the start of the run, which is clock time 0.
+      input.FeedUntil(clock.Now());
       world.RunFrame();
       if (Template::InitManager::StartFailed()) {
         Log::Error("The run stops: the boot ended without a script bundle");

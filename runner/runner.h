@@ -34,6 +34,10 @@ struct RunOptions {
   // The current culture's name ("de-DE", "" for the invariant one); none: the culture of
   // app.json's systemLanguage.
   std::optional<std::string> culture;
+  // Input scripts to play (--input, repeatable); with none, <game>/Input/*.json in name order.
+  std::vector<std::filesystem::path> inputFiles;
+  // --no-input: play no input script at all.
+  bool noInput = false;
 
   int64_t FrameCount() const;
 };

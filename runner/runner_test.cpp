@@ -14,6 +14,7 @@
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/text/culture_info.h"
 
 namespace Runner {
@@ -33,6 +34,10 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
   EXPECT_EQ(ParseRunArguments({"game", "--culture", "de-DE"}).culture, "de-DE");
   EXPECT_EQ(ParseRunArguments({"game", "--culture", ""}).culture, "");
   EXPECT_EQ(ParseRunArguments({"game"}).httpSettle, 0.0);
+  RunOptions input = ParseRunArguments({"game", "--input", "a.json", "--input", "b.json"});
+  EXPECT_EQ(input.inputFiles, (std::vector<std::filesystem::path>{"a.json", "b.json"}));
+  EXPECT_FALSE(input.noInput);
+  EXPECT_TRUE(ParseRunArguments({"game", "--no-input"}).noInput);
   EXPECT_EQ(ParseRunArguments({"game"}).FrameCount(), 180 * 60) << "three simulated minutes by default";
   const std::vector<std::vector<std::string>> bad = {{},
                                                      {"game", "--frames"},
@@ -42,6 +47,8 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
                                                      {"game", "--http-settle", "-1"},
                                                      {"game", "--what"},
                                                      {"game", "--culture", "xx-XX"},
+                                                     {"game", "--input"},
+                                                     {"game", "--input", "a.json", "--no-input"},
                                                      {"game", "other"}};
   for (const auto& args : bad) EXPECT_THROW(ParseRunArguments(args), Engine::ArgumentError) << args.size();
   std::ostringstream out, err;
@@ -260,6 +267,30 @@ TEST_F(RunnerRun, TheEndOfARunDestroysTheSceneAndRunsJsOnDestroy) {
     Engine::World::Reset();
     Engine::Application::ClearQuitRequest();
   }
+}
+
+TEST_F(RunnerRun, PlaysTheGamesInputAndStopsOnAMalformedScript) {
+  // The mouse position after the run shows that the script played.
+  WriteGame(R"({"objects": []})");
+  std::filesystem::create_directories(game / "Input");
+  std::ofstream(game / "Input" / "move.json")
+      << R"({"steps": [{"time": 0.05, "action": "mouse", "position": [12, 34]}]})";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 10;
+  EXPECT_EQ(Runner::Run(options), 0);
+  EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(12, 34, 0));
+
+  Engine::Input::Clear();
+  options.noInput = true;
+  EXPECT_EQ(Runner::Run(options), 0);
+  EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(0, 0, 0));
+
+  std::ofstream(game / "Input" / "bad.json") << R"({"steps": [{"time": 1, "action": "fly"}]})";
+  options.noInput = false;
+  EXPECT_EQ(Runner::Run(options), 1);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "bad.json: step 1: unknown action \"fly\""));
 }
 
 TEST_F(RunnerRun, MissingGameFolderIsAnError) {

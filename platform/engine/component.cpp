@@ -71,6 +71,8 @@ void Component::CloneFrom(const Component& source, const CloneMap& map) {
       std::vector<Object*> refs = field.getRefs(source);
       for (Object*& o : refs) o = o ? map.Map(o) : nullptr;
       field.setRefs(*this, refs);
+    } else if (field.copy) {
+      field.copy(*this, source);
     } else if (field.get && field.set) {
       field.set(*this, field.get(source));
     }

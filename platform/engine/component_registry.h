@@ -26,7 +26,8 @@ class FieldTableBuilder {
   explicit FieldTableBuilder(ComponentType& type) : type_(type) {}
 
   // A data member of a supported type: bool, int, float, double, std::string, the math
-  // vectors, Quaternion, Color, Ref<U>, nlohmann::json, or a std::vector of those.
+  // vectors, Quaternion, Color, Ref<U>, std::shared_ptr of an Asset type, nlohmann::json, or
+  // a std::vector of those.
   template <class V>
   FieldTableBuilder& Field(std::string name, V T::*member) {
     FieldInfo field = FieldValue<V>::Describe(std::move(name));
@@ -44,6 +45,11 @@ class FieldTableBuilder {
       field.set = [member](Component& c, const nlohmann::json& value) {
         static_cast<T&>(c).*member = FieldValue<V>::FromJson(value);
       };
+      if constexpr (kIsAssetField<V>) {
+        field.copy = [member](Component& c, const Component& source) {
+          static_cast<T&>(c).*member = static_cast<const T&>(source).*member;
+        };
+      }
     }
     Add(std::move(field));
     return *this;

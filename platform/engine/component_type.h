@@ -31,6 +31,7 @@ enum class FieldKind {
   Enum,       // by member name
   ObjectRef,  // a game object or a component, {"ref": path, "component": type}
   Json,       // any other value, kept as JSON
+  Asset,      // a Resources asset, {"asset": "Path/Name"}
 };
 
 struct FieldInfo {
@@ -38,7 +39,8 @@ struct FieldInfo {
   FieldKind kind = FieldKind::Json;
   // A list of values or references (a JSON array in scene files).
   bool isList = false;
-  // ObjectRef: the referenced component's registry name, or "Engine.GameObject".
+  // ObjectRef: the referenced component's registry name, or "Engine.GameObject". Asset: the
+  // asset class ("ObjectTemplate").
   std::string refType;
   // Enum: member names and values.
   std::vector<std::pair<std::string, int>> enumMembers;
@@ -52,6 +54,9 @@ struct FieldInfo {
   std::function<void(Component&, const std::vector<Object*>&)> setRefs;
   // ObjectRef: whether an object fits the reference's type.
   std::function<bool(const Object*)> accepts;
+  // Copies the value from a source component as it is (Instantiate); when null, the copy goes
+  // through get and set. Asset fields set it, so a copy needs no second load.
+  std::function<void(Component&, const Component&)> copy;
 };
 
 // A method without arguments that messages (GameObject::SendMessage) and scene-bound event

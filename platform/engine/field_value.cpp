@@ -5,6 +5,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/json_text.h"
+#include "platform/engine/log.h"
 
 namespace Engine {
 
@@ -124,6 +125,36 @@ int EnumFromJson(const std::vector<std::pair<std::string, int>>& members, const 
   }
   if (value.is_number_integer()) return IntFromJson(value);
   throw FormatError("Expected an enum member name for " + fieldName + ": " + Shown(value));
+}
+
+std::shared_ptr<Asset> AssetFromJson(const nlohmann::json& value, bool (*fits)(const Asset*),
+                                     const std::string& typeName) {
+  if (value.is_null()) return nullptr;
+  if (!value.is_object() || !value.contains("asset") || !value["asset"].is_string()) {
+    throw FormatError("Expected {\"asset\": \"Path/Name\"} or null: " + Shown(value));
+  }
+  std::string path = value["asset"].get<std::string>();
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = Resources::Load(path);
+  } catch (const HostError& e) {
+    Log::Error("Asset \"" + path + "\" cannot be loaded: " + e.what() + "; the field stays empty");
+    return nullptr;
+  }
+  if (!asset) {
+    Log::Error("Missing asset \"" + path + "\" (" + typeName + "); the field stays empty");
+    return nullptr;
+  }
+  if (!fits(asset.get())) {
+    Log::Error("Asset \"" + path + "\" is not a " + typeName + "; the field stays empty");
+    return nullptr;
+  }
+  return asset;
+}
+
+nlohmann::json AssetToJson(const Asset* asset) {
+  if (!asset) return nullptr;
+  return {{"asset", asset->path()}};
 }
 
 void ThrowNotAList(const nlohmann::json& json) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,7 @@
 
 #include "platform/engine/component_type.h"
 #include "platform/engine/object.h"
+#include "platform/engine/resources.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
@@ -119,6 +121,36 @@ struct FieldValue<Ref<U>> {
     ref = refs.empty() ? Ref<U>() : Ref<U>(dynamic_cast<U*>(refs.front()));
   }
 };
+
+// {"asset": "Path/Name"} loaded through Resources, or null. A missing asset, or one of another
+// type, is logged and gives none; a value of another shape raises FormatError.
+std::shared_ptr<Asset> AssetFromJson(const nlohmann::json& value, bool (*fits)(const Asset*),
+                                     const std::string& typeName);
+nlohmann::json AssetToJson(const Asset* asset);
+
+template <class A>
+struct FieldValue<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
+  static constexpr bool kIsRef = false;
+  static FieldInfo Describe(std::string name) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = FieldKind::Asset;
+    f.refType = ClassNameOf(typeid(A));
+    return f;
+  }
+  static nlohmann::json ToJson(const std::shared_ptr<A>& asset) { return AssetToJson(asset.get()); }
+  static std::shared_ptr<A> FromJson(const nlohmann::json& json) {
+    return std::dynamic_pointer_cast<A>(AssetFromJson(
+        json, [](const Asset* a) { return dynamic_cast<const A*>(a) != nullptr; }, ClassNameOf(typeid(A))));
+  }
+};
+
+template <class V>
+inline constexpr bool kIsAssetField = false;
+template <class A>
+inline constexpr bool kIsAssetField<std::shared_ptr<A>> = std::is_base_of_v<Asset, A>;
+template <class A>
+inline constexpr bool kIsAssetField<std::vector<std::shared_ptr<A>>> = std::is_base_of_v<Asset, A>;
 
 template <class E>
 struct FieldValue<std::vector<E>> {

@@ -343,6 +343,14 @@ declare namespace host {
       static LogWarning(message: any): void;
       static LogError(message: any): void;
     }
+    class Event {
+      protected constructor();
+      AddListener(call: (() => void) | null): void;
+      RemoveListener(call: (() => void) | null): void;
+      RemoveAllListeners(): void;
+      Invoke(): void;
+      readonly listenerCount: number;
+    }
     class Font {
       protected constructor();
       readonly name: string;
@@ -1833,6 +1841,26 @@ declare namespace host {
       static AddObserver(name: string, observer: any): boolean;
       static RemoveObserver(name: string, observer: any): boolean;
       static RemoveAllObservers(name: string): boolean;
+    }
+    class SliderButton extends host.Engine.Component {
+      protected constructor();
+      BgImg: host.Engine.Image | null;
+      handleImg: host.Engine.Image | null;
+      BgHighlightedSprite: host.Engine.Sprite | null;
+      handleHighlightedSprite: host.Engine.Sprite | null;
+      BgPressedSprite: host.Engine.Sprite | null;
+      handlePressedSprite: host.Engine.Sprite | null;
+      handleParent: host.Engine.RectTransform | null;
+      handle: host.Engine.RectTransform | null;
+      moveSpeed: number;
+      value: number;
+      lucency: boolean;
+      readonly OnChange: host.Engine.Event | null;
+      changeState(v: number): void;
+      OnPointerClick(eventData: host.Engine.PointerEventData): void;
+      OnPointerDown(eventData: host.Engine.PointerEventData): void;
+      OnPointerUp(eventData: host.Engine.PointerEventData): void;
+      OnDrag(eventData: host.Engine.PointerEventData): void;
     }
     class SpriteObservableProperty {
       constructor(value?: host.Engine.Sprite | null, name?: string, global?: boolean);

@@ -259,17 +259,9 @@ declare namespace host {
       protected constructor();
       interactable: boolean;
       targetGraphic: host.Engine.Graphic | null;
-      readonly onClick: host.Engine.ButtonClickedEvent | null;
+      readonly onClick: host.Engine.Event | null;
       IsInteractable(): boolean;
       IsPressed(): boolean;
-    }
-    class ButtonClickedEvent {
-      protected constructor();
-      AddListener(call: (() => void) | null): void;
-      RemoveListener(call: (() => void) | null): void;
-      RemoveAllListeners(): void;
-      Invoke(): void;
-      readonly listenerCount: number;
     }
     class Camera extends host.Engine.Component {
       protected constructor();

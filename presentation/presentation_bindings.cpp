@@ -44,7 +44,6 @@ void RegisterPresentationBindings(Engine::ScriptRegistry& r) {
       .StaticField("StopAudio", &Orvo::Audio3DSource::StopAudio)
       .Method("SetCurrVolume", [](Orvo::Audio3DSource* s) { s->SetCurrVolume(); });
 
-  Engine::RegisterScriptEvent(r);
   using Orvo::SliderButton;
   using PData = Engine::PointerEventData;
   r.Class<SliderButton>("Orvo.SliderButton")

@@ -54,14 +54,7 @@ namespace Engine {
 
 // A font list entry in scene files: {"Language": "CN", "Font": {"asset": "Fonts/CN"}}.
 template <>
-struct FieldValue<Template::LocalFontConfig> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<Template::LocalFontConfig> : JsonFieldValue {
   static nlohmann::json ToJson(const Template::LocalFontConfig& config) {
     return nlohmann::json{{"Language", config.Language},
                           {"Font", FieldValue<std::shared_ptr<Font>>::ToJson(config.Font)}};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/component_registry.h"
+#include "platform/engine/event_field.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -112,6 +113,7 @@ void RegisterLPressButton(Engine::ComponentRegistry& registry) {
   registry.Register<B>("LPressButton")
       .Field("interactable", static_cast<bool B::*>(&B::interactable))
       .Field("targetGraphic", static_cast<Engine::Ref<Engine::Graphic> B::*>(&B::targetGraphic))
+      .Field("onClick", static_cast<Engine::Event<> B::*>(&B::onClick))
       .Field("longPressThreshold", &B::longPressThreshold)
       .Field("repeatInvokeInterval", &B::repeatInvokeInterval)
       .Field("onceClickSmallScale", &B::onceClickSmallScale)

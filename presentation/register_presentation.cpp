@@ -3,6 +3,7 @@
 #include "presentation/animation_vertical_layout_group.h"
 #include "presentation/guide_overlay.h"
 #include "presentation/l_press_button.h"
+#include "presentation/slider_button.h"
 #include "presentation/ui_controller.h"
 
 void RegisterPresentation(Engine::ComponentRegistry& registry) {
@@ -10,5 +11,6 @@ void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterSmallComponents(registry);
   RegisterAnimationVerticalLayoutGroup(registry);
   RegisterLPressButton(registry);
+  RegisterSliderButton(registry);
   RegisterGuideOverlay(registry);
 }

@@ -2,6 +2,7 @@
 // binder and the tall-screen adapter.
 #include <string>
 
+#include "core/rect_transform_extension.h"
 #include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "presentation/audio_3d_source.h"
 #include "presentation/game_setting_camera.h"
+#include "presentation/image_match.h"
 #include "presentation/quality_util.h"
 #include "presentation/ui_adapter.h"
 
@@ -66,7 +68,35 @@ void GameSettingCamera::Awake() {
   if (Engine::Camera* camera = holder->GetComponent<Engine::Camera>()) canvas->worldCamera = camera;
 }
 
+// --- ImageMatch -----------------------------------------------------------------------------
+
+void ImageMatch::Update() {
+  Engine::Graphic* image = GetComponent<Engine::Graphic>();
+  Engine::Texture* texture = image ? image->mainTexture() : nullptr;
+  Engine::RectTransform* self = Engine::RectTransform::Of(gameObject());
+  Engine::RectTransform* parent = self ? self->parentRect() : nullptr;
+  // Without a texture of some size there is no proportion to keep: this frame's step is skipped.
+  if (!texture || texture->width() <= 0 || texture->height() <= 0 || !parent) return;
+  const Engine::Rect area = parent->rect();
+  self->SetAnchorMin({0.5f, 0.5f});
+  self->SetAnchorMax({0.5f, 0.5f});
+  // In float: an integer division would make 3:2 equal 1.
+  const float aspect = static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+  Engine::Vector2 size = area.height > 0.0f && aspect > area.width / area.height
+                             ? Engine::Vector2{area.height * aspect, area.height}
+                             : Engine::Vector2{area.width, area.width / aspect};
+  RectTransformExtension::SetSize(self, size);
+}
+
 // --- UIAdapter ------------------------------------------------------------------------------
+
+void UIAdapter::TopChangeSprite(std::shared_ptr<Engine::Sprite> newSprite) {
+  if (Engine::Image* band = top.Get()) band->sprite = std::move(newSprite);
+}
+
+void UIAdapter::BottomChangeSprite(std::shared_ptr<Engine::Sprite> newSprite) {
+  if (Engine::Image* band = bottom.Get()) band->sprite = std::move(newSprite);
+}
 
 bool UIAdapter::Applies(float ratio) const {
   if (!(ratio > minEnableHWRate)) return false;
@@ -161,6 +191,7 @@ void RegisterSmallComponents(Engine::ComponentRegistry& registry) {
       .Field("source", &Orvo::Audio3DSource::source)
       .Method("SetCurrVolume", &Orvo::Audio3DSource::SetCurrVolume);
   registry.Register<GameSettingCamera>("GameSettingCamera");
+  registry.Register<ImageMatch>("ImageMatch");
   registry.Register<UIAdapter>("UIAdapter")
       .Field("self", &UIAdapter::self)
       .Field("safeArea", &UIAdapter::safeArea)

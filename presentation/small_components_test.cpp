@@ -20,6 +20,7 @@
 #include "platform/ui/register_ui.h"
 #include "presentation/audio_3d_source.h"
 #include "presentation/game_setting_camera.h"
+#include "presentation/image_match.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/quality_util.h"
 #include "presentation/register_presentation.h"
@@ -250,6 +251,43 @@ TEST_F(PresentationTest, ScriptsReachTheQualitySwitchAndTheVolume) {
                                  ".高度关系图.length",
                                  "test"),
             2.0);
+}
+
+TEST_F(PresentationTest, ImageMatchCoversItsParentKeepingTheTextureProportions) {
+  struct Case {
+    int width, height;
+    Vector2 size;
+  };
+  const Case cases[] = {{200, 100, {200, 100}}, {100, 200, {100, 200}}, {300, 200, {150, 100}}};
+  for (const Case& c : cases) {
+    RectTransform* parent = Rect("Frame");
+    parent->SetSizeDelta({100, 100});
+    RectTransform* self = Rect("Picture", parent->gameObject());
+    auto* image = self->gameObject()->AddComponent<Engine::RawImage>();
+    image->texture = std::make_shared<Engine::Texture2D>("t", c.width, c.height);
+    self->gameObject()->AddComponent<ImageMatch>();
+    world.Step();
+    EXPECT_EQ(self->sizeDelta(), c.size) << c.width << "x" << c.height;
+    EXPECT_EQ(self->anchorMin(), (Vector2{0.5f, 0.5f}));
+    Engine::DestroyImmediate(parent->gameObject());
+  }
+  // No texture: nothing changes.
+  RectTransform* parent = Rect("Frame");
+  RectTransform* self = Rect("Picture", parent->gameObject());
+  self->SetSizeDelta({7, 7});
+  self->gameObject()->AddComponent<Engine::Image>();
+  self->gameObject()->AddComponent<ImageMatch>();
+  world.Step();
+  EXPECT_EQ(self->sizeDelta(), (Vector2{7, 7}));
+}
+
+TEST_F(PresentationTest, AdapterBandsTakeNewSpritesWhenPresent) {
+  AdapterScene s = MakeAdapter(*this);
+  auto sprite = std::make_shared<Engine::Sprite>("band", std::vector<uint8_t>{});
+  s.adapter->TopChangeSprite(sprite);
+  EXPECT_EQ(s.adapter->top->sprite, sprite);
+  s.adapter->bottom = nullptr;
+  s.adapter->BottomChangeSprite(sprite);  // absent: nothing
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // each pause or resume. The ratio is computed and compared in float.
 #pragma once
 
+#include <memory>
+
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -27,6 +30,9 @@ class UIAdapter : public Engine::Component {
   bool adaptInAndroid = false;
 
   void AdaptNow();
+  // Give the band the sprite; nothing when the band is absent.
+  void TopChangeSprite(std::shared_ptr<Engine::Sprite> newSprite);
+  void BottomChangeSprite(std::shared_ptr<Engine::Sprite> newSprite);
   // Whether the current platform and screen call for the bands.
   bool Applies(float ratio) const;
 

@@ -1,6 +1,7 @@
 #include "presentation/ui_controller.h"
 
 #include "platform/engine/errors.h"
+#include "platform/engine/event_field.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -192,6 +193,8 @@ void UIControllerStateMachine::OnStateUpdate(Engine::Animator& animator,
 void RegisterUIController(Engine::ComponentRegistry& registry) {
   registry.Register<UIController>("UIController")
       .Field("showOnAwake", &UIController::showOnAwake)
+      .Field("m_OnShow", &UIController::m_OnShow)
+      .Field("m_OnHide", &UIController::m_OnHide)
       .EnumField("onHideAction", &UIController::onHideAction,
                  {{"None", UIController::OnHideAction::None},
                   {"Disable", UIController::OnHideAction::Disable},

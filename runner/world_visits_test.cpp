@@ -39,6 +39,7 @@ TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtCle
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 50 * 60;  // 50 s of game time, before the bundle quits
   options.seed = 1;
+  options.noInput = true;  // the visits alone, without the sample's input scripts
   // The forecourt as the last frame left it, before the application ends.
   bool checked = false;
   options.beforeEnd = [&checked] {

@@ -41,14 +41,7 @@ class AnimationCurve {
 };
 
 template <>
-struct FieldValue<AnimationCurve> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<AnimationCurve> : JsonFieldValue {
   static nlohmann::json ToJson(const AnimationCurve& v) { return v.ToJson(); }
   static AnimationCurve FromJson(const nlohmann::json& json) { return AnimationCurve::FromJson(json); }
 };

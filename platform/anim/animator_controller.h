@@ -111,14 +111,7 @@ std::unique_ptr<StateMachineBehaviour> CreateStateMachineBehaviour(std::string_v
 // A controller field: {"asset": "Anim/Panel"} (or the path as text) in scene files; a missing
 // asset is logged and leaves the field empty.
 template <>
-struct FieldValue<std::shared_ptr<AnimatorController>> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<std::shared_ptr<AnimatorController>> : JsonFieldValue {
   static nlohmann::json ToJson(const std::shared_ptr<AnimatorController>& v);
   static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json);
 };

@@ -70,7 +70,11 @@ void Component::CloneFrom(const Component& source, const CloneMap& map) {
       if (!field.getRefs || !field.setRefs) continue;
       std::vector<Object*> refs = field.getRefs(source);
       for (Object*& o : refs) o = o ? map.Map(o) : nullptr;
-      field.setRefs(*this, refs);
+      if (field.setRefsFrom && field.getItems) {
+        field.setRefsFrom(*this, refs, field.getItems(source));
+      } else {
+        field.setRefs(*this, refs);
+      }
     } else if (field.copy) {
       field.copy(*this, source);
     } else if (field.get && field.set) {

@@ -38,6 +38,17 @@ class FieldTableBuilder {
       field.setRefs = [member](Component& c, const std::vector<Object*>& refs) {
         FieldValue<V>::SetRefs(static_cast<T&>(c).*member, refs);
       };
+      if constexpr (requires(V & v) {
+                      FieldValue<V>::SetRefsFrom(v, std::vector<Object*>{}, nlohmann::json{});
+                    }) {
+        field.setRefsFrom = [member](Component& c, const std::vector<Object*>& refs,
+                                     const nlohmann::json& items) {
+          FieldValue<V>::SetRefsFrom(static_cast<T&>(c).*member, refs, items);
+        };
+        field.getItems = [member](const Component& c) {
+          return FieldValue<V>::Items(static_cast<const T&>(c).*member);
+        };
+      }
     } else {
       field.get = [member](const Component& c) {
         return FieldValue<V>::ToJson(static_cast<const T&>(c).*member);

@@ -52,6 +52,11 @@ struct FieldInfo {
   // ObjectRef: the referenced objects (one for a single reference; nullptr entries for none).
   std::function<std::vector<Object*>(const Component&)> getRefs;
   std::function<void(Component&, const std::vector<Object*>&)> setRefs;
+  // ObjectRef lists whose items carry more than the reference (a bound listener's method): the
+  // loader hands over the items with the resolved objects.
+  std::function<void(Component&, const std::vector<Object*>&, const nlohmann::json&)> setRefsFrom;
+  // Those items as the component holds them (the references left out), for copies.
+  std::function<nlohmann::json(const Component&)> getItems;
   // ObjectRef: whether an object fits the reference's type.
   std::function<bool(const Object*)> accepts;
   // Copies the value from a source component as it is (Instantiate); when null, the copy goes

@@ -9,12 +9,24 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/engine/object.h"
 
 namespace Engine {
 
 // Logs a listener's exception at exception level (in event.cpp, so this header stays light).
 void LogListenerError(std::exception_ptr error);
+
+// A listener bound in a scene or template file: a method (from its type's method table) of a
+// component, called with no arguments.
+struct BoundCall {
+  Ref<Object> target;
+  std::string method;
+};
+// Calls it; a target that is gone does nothing, a method the target lacks is logged.
+void InvokeBoundCall(const BoundCall& call);
 
 template <class... Args>
 class Event {
@@ -24,7 +36,7 @@ class Event {
 
   Event() = default;
   // Copies share nothing: a copy starts with the same listeners under new entries.
-  Event(const Event& other) {
+  Event(const Event& other) : bound_(other.bound_) {
     for (const auto& e : other.entries_) entries_.push_back(std::make_shared<Entry>(*e));
   }
   Event& operator=(const Event& other) {
@@ -64,7 +76,21 @@ class Event {
   }
   int listenerCount() const { return static_cast<int>(entries_.size()); }
 
+  // The listeners bound in the scene file; they run before the ones added in code.
+  const std::vector<BoundCall>& boundCalls() const { return bound_; }
+  void SetBoundCalls(std::vector<BoundCall> calls) { bound_ = std::move(calls); }
+
   void Invoke(Args... args) const {
+    if (!bound_.empty()) {
+      std::vector<BoundCall> calls(bound_);
+      for (const auto& call : calls) {
+        try {
+          InvokeBoundCall(call);
+        } catch (...) {
+          LogListenerError(std::current_exception());
+        }
+      }
+    }
     if (entries_.empty()) return;
     std::vector<std::shared_ptr<Entry>> snapshot(entries_);
     for (const auto& e : snapshot) {
@@ -96,6 +122,7 @@ class Event {
     return false;
   }
   std::vector<std::shared_ptr<Entry>> entries_;
+  std::vector<BoundCall> bound_;
 };
 
 }  // namespace Engine

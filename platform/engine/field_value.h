@@ -88,8 +88,9 @@ struct FieldValue<Quaternion> : SimpleFieldValue<FieldKind::Quaternion, Quaterni
 template <>
 struct FieldValue<Color> : SimpleFieldValue<FieldKind::Color, Color, &ColorFromJson> {};
 
-template <>
-struct FieldValue<nlohmann::json> {
+// The description of a field kept as JSON; a FieldValue of such a type derives from it and adds
+// its own ToJson and FromJson.
+struct JsonFieldValue {
   static constexpr bool kIsRef = false;
   static FieldInfo Describe(std::string name) {
     FieldInfo f;
@@ -97,6 +98,10 @@ struct FieldValue<nlohmann::json> {
     f.kind = FieldKind::Json;
     return f;
   }
+};
+
+template <>
+struct FieldValue<nlohmann::json> : JsonFieldValue {
   static nlohmann::json ToJson(const nlohmann::json& v) { return v; }
   static nlohmann::json FromJson(const nlohmann::json& json) { return json; }
 };

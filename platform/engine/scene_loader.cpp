@@ -205,7 +205,7 @@ Object* ResolvePath(const nlohmann::json& ref, const FieldInfo& field, BuildCont
 void ResolveRefs(BuildContext& ctx) {
   for (auto& pending : ctx.refs) {
     Component* c = pending.component.Get();
-    if (!c || !pending.field->setRefs) continue;
+    if (!c || !(pending.field->setRefs || pending.field->setRefsFrom)) continue;
     std::vector<Object*> refs;
     const nlohmann::json& value = *pending.value;
     if (pending.field->isList) {
@@ -217,7 +217,11 @@ void ResolveRefs(BuildContext& ctx) {
     } else {
       refs.push_back(ResolvePath(value, *pending.field, ctx, pending.where));
     }
-    pending.field->setRefs(*c, refs);
+    if (pending.field->setRefsFrom) {
+      pending.field->setRefsFrom(*c, refs, value);
+    } else {
+      pending.field->setRefs(*c, refs);
+    }
   }
 }
 

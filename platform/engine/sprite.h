@@ -71,14 +71,7 @@ class Sprite final : public Asset {
 std::shared_ptr<Sprite> SpriteFromJson(const nlohmann::json& value);
 
 template <>
-struct FieldValue<std::shared_ptr<Sprite>> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<std::shared_ptr<Sprite>> : JsonFieldValue {
   static nlohmann::json ToJson(const std::shared_ptr<Sprite>& sprite) {
     if (!sprite) return nullptr;
     return nlohmann::json{{"asset", sprite->path()}};

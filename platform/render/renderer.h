@@ -16,14 +16,7 @@ namespace Engine {
 Bounds BoundsFromJson(const nlohmann::json& value);
 
 template <>
-struct FieldValue<Bounds> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<Bounds> : JsonFieldValue {
   static nlohmann::json ToJson(const Bounds& b) {
     return nlohmann::json{{"center", Engine::ToJson(b.center)}, {"size", Engine::ToJson(b.size())}};
   }

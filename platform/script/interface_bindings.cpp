@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_records.h"
 #include "platform/render/renderer.h"
+#include "platform/script/script_event.h"
 #include "platform/script/script_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,28 +24,6 @@ namespace {
 
 std::vector<Vector3> Corners(const std::array<Vector3, 4>& corners) {
   return {corners.begin(), corners.end()};
-}
-
-// A button's click event as scripts hold it: through the button's handle, so a destroyed
-// button gives a clear error instead of reaching freed memory.
-struct ButtonClickedEvent {
-  Ref<Button> button;
-  Event<>& Get() const {
-    Button* b = button.Get();
-    if (!b || !b->alive()) throw InvalidOperationError("the button of this click event was destroyed");
-    return b->onClick;
-  }
-};
-
-// A script function's identity, so the function that was added removes itself.
-const void* FunctionKey(const Delegate<void()>& fn) {
-  const ScriptValue& value = fn.Function();
-  duk_context* ctx = value.Context();
-  if (!ctx) return nullptr;
-  value.Push(ctx);
-  const void* key = duk_get_heapptr(ctx, -1);
-  duk_pop(ctx);
-  return key;
 }
 
 void RegisterInput(ScriptRegistry& r) {
@@ -205,25 +184,7 @@ void RegisterInterface(ScriptRegistry& r) {
       .Field("texture", &RawImage::texture)
       .Property("mainTexture", [](RawImage* i) { return i->texture; });
 
-  r.Class<ButtonClickedEvent>("Engine.ButtonClickedEvent")
-      .Method(
-          "AddListener",
-          [](ButtonClickedEvent* e, Delegate<void()> call) {
-            if (!call) throw ArgumentError("AddListener: call is not a function");
-            Event<>& event = e->Get();
-            const void* key = FunctionKey(call);
-            event.AddListener([call] { call(); }, key);
-          },
-          ScriptNames{"call"})
-      .Method(
-          "RemoveListener",
-          [](ButtonClickedEvent* e, Delegate<void()> call) {
-            if (call) e->Get().RemoveListenerByKey(FunctionKey(call));
-          },
-          ScriptNames{"call"})
-      .Method("RemoveAllListeners", [](ButtonClickedEvent* e) { e->Get().RemoveAllListeners(); })
-      .Method("Invoke", [](ButtonClickedEvent* e) { e->Get().Invoke(); })
-      .Property("listenerCount", [](ButtonClickedEvent* e) { return e->Get().listenerCount(); });
+  RegisterScriptEvent(r);
 
   r.Class<Button>("Engine.Button")
       .Base<Component>()
@@ -231,9 +192,7 @@ void RegisterInterface(ScriptRegistry& r) {
       .Property(
           "targetGraphic", [](Button* b) { return b->targetGraphic.Get(); },
           [](Button* b, Graphic* g) { b->targetGraphic = g; })
-      .Property(
-          "onClick",
-          [](Button* b) { return std::make_shared<ButtonClickedEvent>(ButtonClickedEvent{Ref<Button>(b)}); })
+      .Property("onClick", [](Button* b) { return ScriptEventOf<Button, &Button::onClick>(b); })
       .Method("IsInteractable", &Button::IsInteractable)
       .Method("IsPressed", &Button::IsPressed);
 }

@@ -136,7 +136,7 @@ TEST_F(InterfaceBindingsTest, ScriptsListenToButtonClicks) {
   EXPECT_EQ(Text("var ev = b.onClick; E.Object.Destroy(b.gameObject); 'ok'"), "ok");
   world.Step();
   EXPECT_EQ(Text("try { ev.AddListener(f); 'no error' } catch (e) { String(e.message) }"),
-            "the button of this click event was destroyed");
+            "the owner of this event was destroyed");
 }
 
 TEST_F(InterfaceBindingsTest, ScriptsSizeImagesToTheirSpriteAndShareTextures) {

@@ -47,7 +47,10 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 
 void Button::CloneFrom(const Component& source, const CloneMap& map) {
   Component::CloneFrom(source, map);
+  // The field copy pointed the scene-bound listeners at the copy; code listeners come along.
+  auto bound = onClick.boundCalls();
   onClick = static_cast<const Button&>(source).onClick;
+  onClick.SetBoundCalls(std::move(bound));
 }
 
 }  // namespace Engine

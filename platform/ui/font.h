@@ -28,14 +28,7 @@ class Font final : public Asset {
 std::shared_ptr<Font> FontFromJson(const nlohmann::json& value);
 
 template <>
-struct FieldValue<std::shared_ptr<Font>> {
-  static constexpr bool kIsRef = false;
-  static FieldInfo Describe(std::string name) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = FieldKind::Json;
-    return f;
-  }
+struct FieldValue<std::shared_ptr<Font>> : JsonFieldValue {
   static nlohmann::json ToJson(const std::shared_ptr<Font>& font) {
     if (!font) return nullptr;
     return nlohmann::json{{"asset", font->path()}};

@@ -1,5 +1,6 @@
 #include "platform/ui/register_ui.h"
 
+#include "platform/engine/event_field.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -57,7 +58,9 @@ void RegisterPlatformUi(ComponentRegistry& registry) {
 
   auto button = registry.Register<Button>("Engine.Button");
   EnabledField(button);
-  button.Field("interactable", &Button::interactable).Field("targetGraphic", &Button::targetGraphic);
+  button.Field("interactable", &Button::interactable)
+      .Field("targetGraphic", &Button::targetGraphic)
+      .Field("onClick", &Button::onClick);
 
   auto events = registry.Register<EventSystem>("Engine.EventSystem");
   EnabledField(events);

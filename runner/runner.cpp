@@ -5,8 +5,8 @@
 
 #include "core/core_bindings.h"
 #include "core/register_core.h"
-#include "host/init_manager.h"
 #include "host/download_manager.h"
+#include "host/init_manager.h"
 #include "host/register_content.h"
 #include "host/register_host.h"
 #include "persistence/persistence_bindings.h"
@@ -55,7 +55,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: roadnest run <game-folder> [--frames N] [--fps F] [--data DIR] [--seed S] [--time-scale X]\n"
     "                            [--http-settle SECONDS] [--culture NAME]\n"
-    "                            [--input FILE]... [--no-input]\n"
+    "                            [--input FILE]... [--no-input] [--scene FILE]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
     "       roadnest csv2json <game-folder> <sheet.csv>\n";
@@ -115,6 +115,9 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
       options.inputFiles.emplace_back(next());
     } else if (word == "--no-input") {
       options.noInput = true;
+    } else if (word == "--scene") {
+      options.scene = next();
+      if (options.scene->empty()) throw Engine::ArgumentError("--scene needs a scene of the game");
     } else if (!word.empty() && word[0] == '-') {
       throw Engine::ArgumentError("Unknown option " + word);
     } else if (!haveFolder) {
@@ -128,6 +131,20 @@ RunOptions ParseRunArguments(const std::vector<std::string>& args) {
   if (options.noInput && !options.inputFiles.empty())
     throw Engine::ArgumentError("--input and --no-input exclude each other");
   return options;
+}
+
+std::optional<int> FindListedScene(const std::vector<std::string>& listed, const std::string& scene) {
+  const std::filesystem::path wanted = std::filesystem::path(scene).lexically_normal();
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (std::filesystem::path(listed[i]).lexically_normal() == wanted) return static_cast<int>(i);
+  }
+  // A bare name (no folder, no extension) matches a listed file's stem, as scripts name scenes.
+  if (!wanted.has_parent_path() && !wanted.has_extension()) {
+    for (size_t i = 0; i < listed.size(); ++i) {
+      if (std::filesystem::path(listed[i]).stem() == wanted) return static_cast<int>(i);
+    }
+  }
+  return std::nullopt;
 }
 
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
@@ -200,10 +217,29 @@ int Run(const RunOptions& options) {
     Log::Error("app.json lists no scenes");
     return 1;
   }
+  int sceneIndex = 0;
+  if (options.scene) {
+    std::optional<int> found = FindListedScene(facts.scenes, *options.scene);
+    if (!found) {
+      std::string listed;
+      for (const auto& scene : facts.scenes) listed += (listed.empty() ? "" : ", ") + scene;
+      Log::Error("The game has no scene \"" + *options.scene + "\" (app.json lists " + listed + ")");
+      return 1;
+    }
+    sceneIndex = *found;
+    if (!std::filesystem::is_regular_file(scenes[sceneIndex])) {
+      Log::Error("The scene " + facts.scenes[sceneIndex] + " is listed in app.json but its file is missing");
+      return 1;
+    }
+  }
 
   InputScript input;
   try {
-    input = InputScript::ForRun(options.gameFolder, options.inputFiles, options.noInput);
+    // The game's own input scripts are timed for its first scene; another scene plays only the
+    // scripts named for the run.
+    const bool defaultInput = options.inputFiles.empty() && !options.noInput;
+    input = InputScript::ForRun(options.gameFolder, options.inputFiles,
+                                options.noInput || (defaultInput && sceneIndex != 0));
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot play the input: ") + e.what());
     return 1;
@@ -218,7 +254,7 @@ int Run(const RunOptions& options) {
       [&clock, startTicks] { return startTicks + static_cast<int64_t>(std::llround(clock.Now() * 1e7)); });
   int exitCode = 0;
   try {
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(sceneIndex);
     const double delta = 1.0 / options.fps;
     const int64_t frames = options.FrameCount();
     for (int64_t frame = 0; frame < frames; ++frame) {

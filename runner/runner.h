@@ -38,12 +38,19 @@ struct RunOptions {
   std::vector<std::filesystem::path> inputFiles;
   // --no-input: play no input script at all.
   bool noInput = false;
+  // --scene: the scene to load instead of app.json's first, as app.json lists it
+  // ("Scenes/Placement.json") or by its name ("Placement").
+  std::optional<std::string> scene;
 
   int64_t FrameCount() const;
 };
 
 // Parses the words after "run"; ArgumentError names the bad word.
 RunOptions ParseRunArguments(const std::vector<std::string>& args);
+
+// The index in app.json's scene list of `scene` (a listed path, compared after normalising, or a
+// listed file's stem); none when the game does not have it.
+std::optional<int> FindListedScene(const std::vector<std::string>& listed, const std::string& scene);
 
 // Registers every library's components; later libraries add their Register... call here.
 void RegisterAllComponents(Engine::ComponentRegistry& registry);

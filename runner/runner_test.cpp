@@ -38,6 +38,8 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
   EXPECT_EQ(input.inputFiles, (std::vector<std::filesystem::path>{"a.json", "b.json"}));
   EXPECT_FALSE(input.noInput);
   EXPECT_TRUE(ParseRunArguments({"game", "--no-input"}).noInput);
+  EXPECT_EQ(ParseRunArguments({"game", "--scene", "Scenes/Other.json"}).scene, "Scenes/Other.json");
+  EXPECT_FALSE(ParseRunArguments({"game"}).scene.has_value());
   EXPECT_EQ(ParseRunArguments({"game"}).FrameCount(), 180 * 60) << "three simulated minutes by default";
   const std::vector<std::vector<std::string>> bad = {{},
                                                      {"game", "--frames"},
@@ -49,6 +51,8 @@ TEST(RunnerArguments, ParsesOptionsAndRejectsBadWords) {
                                                      {"game", "--culture", "xx-XX"},
                                                      {"game", "--input"},
                                                      {"game", "--input", "a.json", "--no-input"},
+                                                     {"game", "--scene"},
+                                                     {"game", "--scene", ""},
                                                      {"game", "other"}};
   for (const auto& args : bad) EXPECT_THROW(ParseRunArguments(args), Engine::ArgumentError) << args.size();
   std::ostringstream out, err;
@@ -291,6 +295,78 @@ TEST_F(RunnerRun, PlaysTheGamesInputAndStopsOnAMalformedScript) {
   options.noInput = false;
   EXPECT_EQ(Runner::Run(options), 1);
   EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "bad.json: step 1: unknown action \"fly\""));
+}
+
+TEST(RunnerScenes, FindsAListedSceneByPathOrName) {
+  const std::vector<std::string> listed = {"Scenes/Main.json", "Scenes/Placement.json", "Extra/Main.json"};
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"Scenes/Main.json", 0},
+      {"Scenes/Placement.json", 1},
+      {"./Scenes/Placement.json", 1},
+      {"Scenes/../Scenes/Placement.json", 1},
+      {"Placement", 1},
+      {"Main", 0},  // the first listed of that name
+      {"Extra/Main.json", 2},
+      {"Placement.json", std::nullopt},  // a file name without its folder is not a listed path
+      {"scenes/placement.json", std::nullopt},
+      {"Scenes/Missing.json", std::nullopt},
+      {"Missing", std::nullopt},
+      {"/Scenes/Placement.json", std::nullopt},
+  };
+  for (const auto& [scene, index] : cases) EXPECT_EQ(FindListedScene(listed, scene), index) << scene;
+}
+
+TEST_F(RunnerRun, TheSceneOptionRunsAnotherListedScene) {
+  WriteGame(R"({"objects": [{"name": "G", "components": [{"type": "Runner.SceneGreeter",
+      "fields": {"message": "main scene", "quitAfterSeconds": 0.1, "quitCode": 3}}]}]})");
+  std::ofstream(game / "app.json")
+      << R"({"identifier": "com.example.runner", "scenes": ["Scenes/Main.json", "Scenes/Second.json", "Scenes/Gone.json"]})";
+  std::ofstream(game / "Scenes/Second.json") << R"({"objects": [{"name": "G", "components": [{"type":
+      "Runner.SceneGreeter", "fields": {"message": "second scene", "quitAfterSeconds": 0.1, "quitCode": 4}}]}]})";
+  // The game's own input (timed for the first scene) plays only there.
+  std::filesystem::create_directories(game / "Input");
+  std::ofstream(game / "Input" / "move.json")
+      << R"({"steps": [{"time": 0.01, "action": "mouse", "position": [12, 34]}]})";
+  RunOptions options;
+  options.gameFolder = game;
+  options.dataDir = tw.dataFolder() / "data";
+  options.frames = 60;
+  for (const std::string scene : {"Scenes/Second.json", "Second"}) {
+    SCOPED_TRACE(scene);
+    tw.log().Clear();
+    Engine::Input::Clear();
+    Engine::Application::ClearQuitRequest();
+    options.scene = scene;
+    EXPECT_EQ(Runner::Run(options), 4);
+    EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "second scene"));
+    EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "main scene"));
+    EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(0, 0, 0));
+  }
+  // Named input files still play in another scene.
+  Engine::Input::Clear();
+  Engine::Application::ClearQuitRequest();
+  options.inputFiles = {game / "Input" / "move.json"};
+  EXPECT_EQ(Runner::Run(options), 4);
+  EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(12, 34, 0));
+  options.inputFiles.clear();
+
+  // A scene the game does not have, or whose file is gone, is refused before any frame runs.
+  for (const std::string scene : {"Scenes/Nope.json", "Nope", "Gone"}) {
+    SCOPED_TRACE(scene);
+    tw.log().Clear();
+    Engine::Application::ClearQuitRequest();
+    options.scene = scene;
+    EXPECT_EQ(Runner::Run(options), 1);
+    EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "scene"));
+  }
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error,
+                                "Scenes/Gone.json is listed in app.json but its file is missing"));
+  tw.log().Clear();
+  options.scene = "Nope";
+  EXPECT_EQ(Runner::Run(options), 1);
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error,
+                                "The game has no scene \"Nope\" (app.json lists Scenes/Main.json, "
+                                "Scenes/Second.json, Scenes/Gone.json)"));
 }
 
 TEST_F(RunnerRun, MissingGameFolderIsAnError) {

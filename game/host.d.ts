@@ -518,8 +518,10 @@ declare namespace host {
       GetComponent(typeName: "ImageMatch"): host.Engine.Component | null;
       GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      GetComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
@@ -648,8 +650,10 @@ declare namespace host {
       GetComponent(typeName: "ImageMatch"): host.Engine.Component | null;
       GetComponent(typeName: "LPressButton"): host.Engine.Component | null;
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      GetComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
@@ -733,8 +737,10 @@ declare namespace host {
       AddComponent(typeName: "ImageMatch"): host.Engine.Component | null;
       AddComponent(typeName: "LPressButton"): host.Engine.Component | null;
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
+      AddComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       AddComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
       AddComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      AddComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       AddComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       AddComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
@@ -834,6 +840,22 @@ declare namespace host {
     function Light(hostOnly: never): never;
     namespace Light {
       const prototype: host.Engine.Light;
+    }
+    interface Material {
+      readonly shader: host.Engine.Shader | null;
+      SetFloat(name: string, value: number): void;
+      /** Whole numbers: nameID (a fraction is cut off). */
+      SetFloat(nameID: number, value: number): void;
+      GetFloat(name: string): number;
+      /** Whole numbers: nameID (a fraction is cut off). */
+      GetFloat(nameID: number): number;
+      /** Whole numbers: nameID (a fraction is cut off). */
+      HasProperty(nameID: number): boolean;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Material(hostOnly: never): never;
+    namespace Material {
+      const prototype: host.Engine.Material;
     }
     interface MeshRenderer extends host.Engine.Renderer {
     }
@@ -1054,6 +1076,15 @@ declare namespace host {
       const prototype: host.Engine.Renderer;
     }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
+    interface Shader {
+      readonly name: string;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Shader(hostOnly: never): never;
+    namespace Shader {
+      const prototype: host.Engine.Shader;
+      function PropertyToID(name: string): number;
+    }
     interface Sprite {
       readonly name: string;
       readonly path: string;
@@ -2465,6 +2496,7 @@ declare namespace host {
       rootTransform: host.Engine.Transform | null;
       highlightTemplate: string;
       planeDistance: number;
+      material: host.Engine.Material | null;
       currentGuidePurposeName: string;
       currentGuideStepName: string;
       currentFinishedGuideStepName: string;
@@ -2473,6 +2505,17 @@ declare namespace host {
     function GuideCanvas(hostOnly: never): never;
     namespace GuideCanvas {
       const prototype: host.Orvo.GuideCanvas;
+    }
+    interface GuideHintUiTarget extends host.Engine.Component {
+      targetPath: string | null;
+      handImage: host.Engine.Image | null;
+      clickAction: (() => void) | null;
+      SetClickAction(act: (() => void) | null): void;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function GuideHintUiTarget(hostOnly: never): never;
+    namespace GuideHintUiTarget {
+      const prototype: host.Orvo.GuideHintUiTarget;
     }
     interface GuideMask extends host.Engine.Image {
       IsRaycastLocationValid(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;

@@ -6,6 +6,7 @@
 // GuideTargetHand passes a click on a decoration to the button beneath it. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 namespace Engine {
 class Camera;
 class Canvas;
+class Material;
 class RectTransform;
 class Transform;
 }  // namespace Engine
@@ -64,6 +66,8 @@ class GuideCanvas : public Engine::Component {
   std::string currentGuidePurposeName;
   std::string currentGuideStepName;
   std::string currentFinishedGuideStepName;
+  // Held for scripts; the overlay draws nothing with it.
+  std::shared_ptr<Engine::Material> material;
 
   // Activates the overlay, cuts a window for each target that is an interface element or has a
   // renderer (then from its world bounds through the main camera, once), and places the hint made from the

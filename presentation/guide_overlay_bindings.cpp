@@ -6,6 +6,7 @@
 
 #include "platform/engine/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_records.h"
 #include "platform/ui/canvas.h"
 #include "presentation/guide_overlay.h"
 
@@ -94,6 +95,7 @@ void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
           [](C* c, Transform* v) { c->rootTransform = v; })
       .Field("highlightTemplate", &C::highlightTemplate)
       .Field("planeDistance", &C::planeDistance)
+      .Field("material", &C::material)
       .Field("currentGuidePurposeName", &C::currentGuidePurposeName)
       .Field("currentGuideStepName", &C::currentGuideStepName)
       .Field("currentFinishedGuideStepName", &C::currentFinishedGuideStepName);

@@ -17,6 +17,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/render/render_records.h"
 #include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/interface_bindings.h"
@@ -274,6 +275,29 @@ TEST_F(GuideOverlayTest, ScriptsDriveTheOverlay) {
   eval("m.Hide(); c.BlockRaycast(true); c.Clear(); c.Hide(); ''");
   EXPECT_FALSE(Overlay()->gameObject()->activeSelf());
   EXPECT_TRUE(Overlay()->Mask->raycastTarget);
+}
+
+// The overlay only holds its material for scripts: they read and write it, and nothing draws.
+TEST_F(GuideOverlayTest, ScriptsHoldTheOverlayMaterial) {
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
+  ASSERT_NE(Overlay(), nullptr);
+  EXPECT_EQ(eval("var c = host.Engine.GameObject.Find('GuideCanvas').GetComponent('Orvo.GuideCanvas');"
+                 "String(c.material)"),
+            "null");
+  Overlay()->material =
+      std::make_shared<Engine::Material>(std::make_shared<Engine::Shader>("Shaders/Luminosity"));
+  EXPECT_EQ(eval("var id = host.Engine.Shader.PropertyToID('_Amount'); c.material.SetFloat('_Amount', 0.5);"
+                 "[c.material.shader.name, c.material.GetFloat(id), c.material.HasProperty(id),"
+                 " c.material.GetFloat('_Other')].join()"),
+            "Luminosity,0.5,true,0");
+  EXPECT_EQ(Overlay()->material->GetFloat("_Amount"), 0.5f);
+  eval("c.material = null; ''");
+  EXPECT_EQ(Overlay()->material, nullptr);
 }
 
 // The documentation's example is what users copy: it must run.

@@ -77,13 +77,13 @@ int Material::liveCount() {
 
 void Graphics::Blit(const std::shared_ptr<RenderTexture>& source,
                     const std::shared_ptr<RenderTexture>& destination) {
-  Blits().push_back({source, destination, nullptr});
+  Blits().push_back({source, destination, {}, false});
 }
 
 void Graphics::Blit(const std::shared_ptr<RenderTexture>& source,
                     const std::shared_ptr<RenderTexture>& destination,
                     const std::shared_ptr<Material>& material) {
-  Blits().push_back({source, destination, material});
+  Blits().push_back({source, destination, material, material != nullptr});
 }
 
 const std::vector<BlitRecord>& Graphics::blits() {

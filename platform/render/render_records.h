@@ -79,11 +79,13 @@ class Material {
   std::unordered_map<int, float> floats_;
 };
 
-// One recorded copy. A null destination is the screen.
+// One recorded copy. A null destination is the screen. The record does not keep the material
+// alive: its holder still destroys it at once.
 struct BlitRecord {
   std::shared_ptr<RenderTexture> source;
   std::shared_ptr<RenderTexture> destination;
-  std::shared_ptr<Material> material;
+  std::weak_ptr<Material> material;
+  bool withMaterial = false;
 };
 
 class Graphics {

@@ -90,12 +90,17 @@ TEST_F(RenderRecordsTest, EachEnabledCameraRendersAtTheEndOfTheFrameThroughItsPo
   tw.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"200x100 to screen", "512x256 to texture"}));
   ASSERT_EQ(Graphics::blits().size(), 2u);
-  EXPECT_EQ(Graphics::blits()[0].material, nullptr);
-  EXPECT_EQ(Graphics::blits()[1].material, effect->material);
+  EXPECT_FALSE(Graphics::blits()[0].withMaterial);
+  EXPECT_TRUE(Graphics::blits()[1].withMaterial);
+  EXPECT_EQ(Graphics::blits()[1].material.lock(), effect->material);
   EXPECT_EQ(Graphics::blits()[1].destination, toTexture->targetTexture);
   EXPECT_EQ(onScreen->renderCount(), 1);
   EXPECT_EQ(off->GetComponent<Camera>()->renderCount(), 0);
 
+  int live = Material::liveCount();
+  effect->material.reset();
+  EXPECT_EQ(Material::liveCount(), live - 1) << "a recorded copy does not keep its material";
+  EXPECT_TRUE(Graphics::blits()[1].material.expired());
   effect->SetEnabled(false);
   tw.Step();
   EXPECT_EQ(Graphics::blits().size(), 1u) << "records start again each frame";

@@ -1,6 +1,7 @@
 #include "platform/script/interface_bindings.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/engine/errors.h"
@@ -88,6 +89,28 @@ void RegisterCamera(ScriptRegistry& r) {
       .Method("IsCreated", &RenderTexture::IsCreated)
       .Method("Create", &RenderTexture::Create)
       .Method("Release", &RenderTexture::Release);
+
+  r.Class<Shader>("Engine.Shader")
+      .Property("name", [](Shader* s) { return s->name(); })
+      .StaticMethod(
+          "PropertyToID", [](const std::string& name) { return Shader::PropertyToID(name); },
+          ScriptNames{"name"});
+  r.Class<Material>("Engine.Material")
+      .Property("shader", [](Material* m) { return m->shader(); })
+      .Method(
+          "SetFloat", [](Material* m, const std::string& name, float value) { m->SetFloat(name, value); },
+          ScriptNames{"name", "value"})
+      .Method(
+          "SetFloat", [](Material* m, int nameID, float value) { m->SetFloat(nameID, value); },
+          ScriptNames{"nameID", "value"})
+      .Method(
+          "GetFloat", [](Material* m, const std::string& name) { return m->GetFloat(name); },
+          ScriptNames{"name"})
+      .Method(
+          "GetFloat", [](Material* m, int nameID) { return m->GetFloat(nameID); }, ScriptNames{"nameID"})
+      .Method(
+          "HasProperty", [](Material* m, int nameID) { return m->HasProperty(nameID); },
+          ScriptNames{"nameID"});
 
   r.Class<Light>("Engine.Light")
       .Base<Component>()

@@ -4,8 +4,10 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/component.h"
+#include "platform/engine/errors.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -183,13 +185,34 @@ void RegisterValues(ScriptRegistry& r) {
 }
 
 void RegisterSceneObjects(ScriptRegistry& r) {
+  // Templates come from the asset loaders; scripts name them and instantiate them.
+  r.Class<ObjectTemplate>("Engine.ObjectTemplate")
+      .Property("name", [](ObjectTemplate* t) { return t->name(); })
+      .Property("path", [](ObjectTemplate* t) { return t->path(); });
+
   r.Class<Object>("Engine.Object")
       .Property(
           "name", [](Object* o) { return o->name(); }, [](Object* o, std::string name) { o->SetName(name); })
       .Method("GetInstanceID", &Object::GetInstanceID)
       .StaticMethod(
           "Destroy", [](Object* o, float delay) { Destroy(o, delay); }, ScriptNames{"obj", "t"},
-          Defaults(0.0f));
+          Defaults(0.0f))
+      .StaticMethod(
+          "Instantiate",
+          [](std::shared_ptr<ObjectTemplate> original, Transform* parent, bool worldPositionStays) {
+            if (!original) throw ArgumentError("Instantiate: the template is null");
+            return Instantiate(*original, parent, worldPositionStays);
+          },
+          ScriptNames{"original", "parent", "worldPositionStays"},
+          Defaults(static_cast<Transform*>(nullptr), false))
+      .StaticMethod(
+          "Instantiate",
+          [](GameObject* original, Transform* parent, bool worldPositionStays) {
+            if (!original) throw ArgumentError("Instantiate: the object is null");
+            return Instantiate(original, parent, worldPositionStays);
+          },
+          ScriptNames{"original", "parent", "worldPositionStays"},
+          Defaults(static_cast<Transform*>(nullptr), false));
 
   r.Class<GameObject>("Engine.GameObject")
       .Base<Object>()

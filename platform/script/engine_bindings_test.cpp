@@ -7,9 +7,11 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/world.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
 
@@ -164,6 +166,30 @@ TEST_F(EngineBindingsTest, HostPointersAndHandlesShareOneWrapper) {
   EXPECT_TRUE(gone.IsSet());
   EXPECT_FALSE(gone);
   EXPECT_EQ(a.As<GameObject*>(), nullptr);
+}
+
+TEST_F(EngineBindingsTest, ScriptsInstantiateTemplatesAndObjects) {
+  auto panel = std::make_shared<ObjectTemplate>("Prefab/Panel",
+                                                nlohmann::json::parse(R"({"name": "Panel", "active": false,
+        "children": [{"name": "Close"}]})"));
+  GameObject* canvas = GameObject::Create("Canvas");
+  ScriptValue make = engine->Eval(
+      "(function (t, parent) {"
+      "  var E = host.Engine;"
+      "  var made = E.Object.Instantiate(t, parent);"
+      "  var copy = E.Object.Instantiate(made);"
+      "  return [t.name, made.name, made.activeSelf, made.transform.parent === parent,"
+      "          copy.name, copy.transform.parent === null].join();"
+      "})",
+      "test");
+  EXPECT_EQ(make.CallOrThrow<std::string>(panel, canvas->transform()),
+            "Panel,Panel(Clone),false,true,Panel(Clone)(Clone),true");
+  ASSERT_NE(canvas->transform()->Find("Panel(Clone)/Close"), nullptr);
+
+  // A missing template (a loader's null) is a clear error, not a crash.
+  EXPECT_NE(Text("try { host.Engine.Object.Instantiate(null); 'none' } catch (e) { e.message }")
+                .find("Instantiate: the"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -530,6 +530,7 @@ declare namespace host {
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
+      GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
@@ -662,6 +663,7 @@ declare namespace host {
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
+      GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
@@ -749,6 +751,7 @@ declare namespace host {
       AddComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       AddComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       AddComponent(typeName: "RayManager"): host.RayManager | null;
+      AddComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       AddComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
@@ -888,6 +891,8 @@ declare namespace host {
     namespace Object {
       const prototype: host.Engine.Object;
       function Destroy(obj: host.Engine.Object | null, t?: number): void;
+      function Instantiate(original: host.Engine.ObjectTemplate | null, parent?: host.Engine.Transform | null, worldPositionStays?: boolean): host.Engine.GameObject | null;
+      function Instantiate(original: host.Engine.GameObject | null, parent?: host.Engine.Transform | null, worldPositionStays?: boolean): host.Engine.GameObject | null;
     }
     interface ObjectTemplate {
       readonly name: string;

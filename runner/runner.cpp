@@ -40,6 +40,7 @@
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/input_script.h"
+#include "runner/sample_panel_log.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
@@ -162,6 +163,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTasks(registry);
   RegisterWorldTaps(registry);
   RegisterSampleTruckDriver(registry);
+  RegisterSamplePanelLog(registry);
   RegisterCore(registry);
   RegisterServices(registry);
   RegisterHost(registry);

@@ -140,4 +140,7 @@ require("content");
 // ---- download groups: progress until every group is there ----
 require("downloads");
 
+// ---- the settings panel: toggle, repeat button, gliding list ----
+require("panels");
+
 log("bundle evaluated");

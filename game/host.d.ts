@@ -520,7 +520,9 @@ declare namespace host {
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      GetComponent(typeName: "Orvo.DialogHint"): host.Orvo.DialogHint | null;
       GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideHintDialogAnim"): host.Orvo.GuideHintDialogAnim | null;
       GetComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
@@ -653,7 +655,9 @@ declare namespace host {
       GetComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       GetComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       GetComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      GetComponent(typeName: "Orvo.DialogHint"): host.Orvo.DialogHint | null;
       GetComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      GetComponent(typeName: "Orvo.GuideHintDialogAnim"): host.Orvo.GuideHintDialogAnim | null;
       GetComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       GetComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
@@ -741,7 +745,9 @@ declare namespace host {
       AddComponent(typeName: "LanguageSettingInEditor"): host.Engine.Component | null;
       AddComponent(typeName: "ModelDisplayOnUi"): host.Engine.Component | null;
       AddComponent(typeName: "Orvo.Audio3DSource"): host.Orvo.Audio3DSource | null;
+      AddComponent(typeName: "Orvo.DialogHint"): host.Orvo.DialogHint | null;
       AddComponent(typeName: "Orvo.GuideCanvas"): host.Orvo.GuideCanvas | null;
+      AddComponent(typeName: "Orvo.GuideHintDialogAnim"): host.Orvo.GuideHintDialogAnim | null;
       AddComponent(typeName: "Orvo.GuideHintUiTarget"): host.Orvo.GuideHintUiTarget | null;
       AddComponent(typeName: "Orvo.GuideMask"): host.Orvo.GuideMask | null;
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
@@ -2370,6 +2376,13 @@ declare namespace host {
       RemoveObserver(name: string, observer: (value: string) => void): boolean;
       RemoveAllObservers(name: string): boolean;
     };
+    interface DialogHint extends host.Engine.Component {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function DialogHint(hostOnly: never): never;
+    namespace DialogHint {
+      const prototype: host.Orvo.DialogHint;
+    }
     interface DoubleObservableProperty {
       readonly Name: string;
       Value: number;
@@ -2510,6 +2523,23 @@ declare namespace host {
     function GuideCanvas(hostOnly: never): never;
     namespace GuideCanvas {
       const prototype: host.Orvo.GuideCanvas;
+    }
+    interface GuideHintDialogAnim extends host.Engine.Component {
+      SetUp(content: string | null, animation: string | null, npcName: string | null): void;
+      SetModel(name: string | null): void;
+      SetClickAction(act: (() => void) | null): void;
+      OnClickedFullScreen(): void;
+      Init(): void;
+      characterPerSec: number;
+      minDisplayTime: number;
+      localizedKey: string;
+      Player2dImage: host.Engine.Image | null;
+      clickFullSceneAction: (() => void) | null;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function GuideHintDialogAnim(hostOnly: never): never;
+    namespace GuideHintDialogAnim {
+      const prototype: host.Orvo.GuideHintDialogAnim;
     }
     interface GuideHintUiTarget extends host.Engine.Component {
       targetPath: string | null;

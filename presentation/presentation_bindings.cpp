@@ -5,6 +5,7 @@
 #include "platform/anim/animation_curve.h"
 #include "platform/script/script_event.h"
 #include "presentation/audio_3d_source.h"
+#include "presentation/guide_dialog_hint_bindings.h"
 #include "presentation/guide_hint_ui_target_bindings.h"
 #include "presentation/guide_overlay_bindings.h"
 #include "presentation/quality_util.h"
@@ -86,4 +87,5 @@ void RegisterPresentationBindings(Engine::ScriptRegistry& r) {
 
   RegisterGuideOverlayBindings(r);
   RegisterGuideHintUiTargetBindings(r);
+  RegisterGuideDialogHintBindings(r);
 }

@@ -1,6 +1,7 @@
 #include "presentation/register_presentation.h"
 
 #include "presentation/animation_vertical_layout_group.h"
+#include "presentation/guide_dialog_hint.h"
 #include "presentation/guide_hint_ui_target.h"
 #include "presentation/guide_overlay.h"
 #include "presentation/l_press_button.h"
@@ -17,4 +18,5 @@ void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterGuideOverlay(registry);
   RegisterGuideHintUiTarget(registry);
   RegisterModelDisplayOnUi(registry);
+  RegisterGuideDialogHint(registry);
 }

@@ -530,6 +530,7 @@ declare namespace host {
       GetComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
+      GetComponent(typeName: "PushManager"): host.Engine.Component | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
@@ -665,6 +666,7 @@ declare namespace host {
       GetComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
+      GetComponent(typeName: "PushManager"): host.Engine.Component | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
       GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
@@ -755,6 +757,7 @@ declare namespace host {
       AddComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
       AddComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
+      AddComponent(typeName: "PushManager"): host.Engine.Component | null;
       AddComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       AddComponent(typeName: "RayManager"): host.RayManager | null;
       AddComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
@@ -3497,6 +3500,14 @@ declare namespace host {
     }
   }
   namespace Template {
+    interface AIHelp {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function AIHelp(hostOnly: never): never;
+    namespace AIHelp {
+      const prototype: host.Template.AIHelp;
+      function showOperation(): void;
+    }
     interface AddressableLoader {
       GetDownloadSizeAsync(key: string, onComplete?: ((arg0: number) => void) | null): void;
       DownloadDependenciesAsync(key: string, onComplete?: (() => void) | null): void;
@@ -3518,6 +3529,18 @@ declare namespace host {
     namespace AddressableLoader {
       const prototype: host.Template.AddressableLoader;
       const Instance: host.Template.AddressableLoader | null;
+    }
+    interface AndroidNotificationSender {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function AndroidNotificationSender(hostOnly: never): never;
+    namespace AndroidNotificationSender {
+      const prototype: host.Template.AndroidNotificationSender;
+      /** Whole numbers: day, hour, minute, second (a fraction is cut off). */
+      function SendNotification(title: string, text: string, day: number, hour: number, minute: number, second: number, smallIcon?: string | null, largeIcon?: string | null): void;
+      /** time: local fire time. */
+      function SendNotification(title: string, text: string, time: string, smallIcon?: string | null, largeIcon?: string | null): void;
+      function ClearAllNotifications(): void;
     }
     interface CSVLoader {
       ReadFile(fileName: string, encoding: string): void;
@@ -3714,6 +3737,32 @@ declare namespace host {
     function LocalizedText(hostOnly: never): never;
     namespace LocalizedText {
       const prototype: host.Template.LocalizedText;
+    }
+    interface NotificationInfo {
+      title: string;
+      text: string;
+      time: string;
+      smallIcon: string | null;
+      largeIcon: string | null;
+    }
+    const NotificationInfo: {
+      new (): host.Template.NotificationInfo;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.Template.NotificationInfo;
+    };
+    interface NotificationSender {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function NotificationSender(hostOnly: never): never;
+    namespace NotificationSender {
+      const prototype: host.Template.NotificationSender;
+      /** day > 0: noon, local time, that many days after today; hour, minute and second are then not used. Whole numbers: day, hour, minute, second (a fraction is cut off). */
+      function Push(day: number, hour: number, minute: number, second: number, content: string, title: string): void;
+      /** Whole numbers: day, hour, minute, second (a fraction is cut off). */
+      function Send(day: number, hour: number, minute: number, second: number, content: string, title: string): void;
+      /** Whole numbers: day, hour, minute, second (a fraction is cut off). */
+      function GetNotificationTime(day: number, hour: number, minute: number, second: number): string;
     }
     interface SaveHelper {
     }

@@ -12,7 +12,9 @@
 #include "persistence/save_helper.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/sdk/customer_support_sdk.h"
 #include "platform/ui/text_component.h"
+#include "services/ai_help.h"
 
 namespace {
 
@@ -246,3 +248,16 @@ TEST_F(LocalFontTest, AFontFieldThatNamesNoFontIsAnError) {
 }
 
 }  // namespace
+
+// The support screen's title comes through the slot the host fills at registration.
+TEST_F(LocalizationTest, TheSupportScreenTitleIsTheMultilineTextOfSupport) {
+  Template::AIHelp::showOperation();
+  WriteTable("EN", {{"type", "EN"}, {"dataKeys", {"Support"}}, {"dataValues", {"Ask us\\nanything"}}});
+  LocalizationRead::Reset();
+  Template::AIHelp::showOperation();
+  const auto titles = Engine::CustomerSupportSdk::Calls("SetConversationTitle");
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0].args, std::vector<std::string>{"s:[NoDefine]Support"});
+  EXPECT_EQ(titles[1].args, std::vector<std::string>{"s:Ask us\nanything"});
+  EXPECT_EQ(Engine::CustomerSupportSdk::Calls("ShowOperation").size(), 2u);
+}

@@ -5,9 +5,11 @@
 #include "host/hot_update_check.h"
 #include "host/init_manager.h"
 #include "host/javascript_launcher.h"
+#include "host/localization_read.h"
 #include "host/runtime_file_processer.h"
 #include "host/ts_bridge.h"
 #include "host/web_request.h"
+#include "services/ai_help.h"
 #include "services/app_analytics_readiness.h"
 
 void RegisterHost(Engine::ComponentRegistry& registry) {
@@ -32,4 +34,7 @@ void RegisterHost(Engine::ComponentRegistry& registry) {
     Template::InitManager* boot = Template::InitManager::Instance();
     return boot != nullptr && boot->FAInit();
   });
+  // The support screen's title comes from the language table.
+  Template::AIHelp::SetTextLookup(
+      [](const std::string& key) { return Template::LocalizationRead::GetMultilineText(key); });
 }

@@ -1,4 +1,4 @@
-// Registers the services' component types (the action-queue component) with the engine's
+// Registers the services' component types (the action queues, the notification manager) with the engine's
 // registry, and their script-visible members with the binding registry. The runner, the boot
 // and the tests call them once at start.
 #pragma once

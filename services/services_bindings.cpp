@@ -1,16 +1,21 @@
 // The script-visible members of the action queues, the advertising facade and its sources,
-// and the analytics facade with its attribution events.
+// the analytics facade with its attribution events, local notifications and the support
+// screen.
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "persistence/script_value_traits.h"
 #include "platform/script/script_registry.h"
 #include "services/adjust_analytics.h"
+#include "services/ai_help.h"
 #include "services/dummy_source.h"
 #include "services/max_source.h"
 #include "services/message_manager.h"
+#include "services/notification_sender.h"
 #include "services/orvo_ads.h"
 #include "services/orvo_analytics.h"
 #include "services/register_services.h"
@@ -273,10 +278,73 @@ void RegisterAnalytics(Engine::ScriptRegistry& registry) {
           "LogAdEvent", [](Text key) { GameLogic::AdjustAnalytics::LogAdEvent(key); }, ScriptNames{"key"});
 }
 
+void RegisterNotifications(Engine::ScriptRegistry& registry) {
+  using Template::AndroidNotificationSender;
+  using Template::NotificationInfo;
+  using Template::NotificationSender;
+  using Icon = std::optional<std::string>;
+  registry.Class<NotificationInfo>("Template.NotificationInfo")
+      .Constructor<>()
+      .Field("title", &NotificationInfo::title)
+      .Field("text", &NotificationInfo::text)
+      .Field("time", &NotificationInfo::time)
+      .Field("smallIcon", &NotificationInfo::smallIcon)
+      .Field("largeIcon", &NotificationInfo::largeIcon);
+
+  registry.Class<AndroidNotificationSender>("Template.AndroidNotificationSender")
+      .StaticMethod(
+          "SendNotification",
+          [](Text title, Text text, int day, int hour, int minute, int second, Icon smallIcon,
+             Icon largeIcon) {
+            AndroidNotificationSender::SendNotification(title, text, day, hour, minute, second, smallIcon,
+                                                        largeIcon);
+          },
+          ScriptNames{"title", "text", "day", "hour", "minute", "second", "smallIcon", "largeIcon"},
+          Defaults(Icon(), Icon()))
+      .StaticMethod(
+          "SendNotification",
+          [](Text title, Text text, Engine::DateTime time, Icon smallIcon, Icon largeIcon) {
+            AndroidNotificationSender::SendNotification(title, text, time, smallIcon, largeIcon);
+          },
+          ScriptNames{"title", "text", "time", "smallIcon", "largeIcon"}, Defaults(Icon(), Icon()),
+          Engine::ScriptDoc{"time: local fire time."})
+      .StaticMethod("ClearAllNotifications", [] { AndroidNotificationSender::ClearAllNotifications(); });
+
+  registry.Class<NotificationSender>("Template.NotificationSender")
+      .StaticMethod(
+          "Push",
+          [](int day, int hour, int minute, int second, Text content, Text title) {
+            NotificationSender::Push(day, hour, minute, second, content, title);
+          },
+          ScriptNames{"day", "hour", "minute", "second", "content", "title"},
+          Engine::ScriptDoc{"day > 0: noon, local time, that many days after today; hour, minute and "
+                            "second are then not used."})
+      .StaticMethod(
+          "Send",
+          [](int day, int hour, int minute, int second, Text content, Text title) {
+            NotificationSender::Send(day, hour, minute, second, content, title);
+          },
+          ScriptNames{"day", "hour", "minute", "second", "content", "title"})
+      .StaticMethod(
+          "GetNotificationTime",
+          [](int day, int hour, int minute, int second) {
+            return NotificationSender::GetNotificationTime(day, hour, minute, second);
+          },
+          ScriptNames{"day", "hour", "minute", "second"});
+}
+
+void RegisterSupport(Engine::ScriptRegistry& registry) {
+  registry.Class<Template::AIHelp>("Template.AIHelp").StaticMethod("showOperation", [] {
+    Template::AIHelp::showOperation();
+  });
+}
+
 }  // namespace
 
 void RegisterServicesBindings(Engine::ScriptRegistry& registry) {
   RegisterQueues(registry);
   RegisterAds(registry);
   RegisterAnalytics(registry);
+  RegisterNotifications(registry);
+  RegisterSupport(registry);
 }

@@ -6,7 +6,9 @@
 #include "platform/script/script_registry.h"
 #include "platform/script/script_test_support.h"
 #include "platform/sdk/ad_mediation_sdk.h"
+#include "platform/sdk/customer_support_sdk.h"
 #include "platform/sdk/game_analytics_sdk.h"
+#include "platform/sdk/local_notification_sdk.h"
 #include "platform/sdk/social_network_sdk.h"
 #include "services/services_fixture.h"
 
@@ -97,6 +99,45 @@ TEST_F(ServicesBindingsTest, SocialEventsTakeAParameterObject) {
                  Engine::ScriptError);
   }
   EXPECT_EQ(Engine::SocialNetworkSdk::Calls("LogAppEvent").size(), 2u);
+}
+
+TEST_F(ServicesBindingsTest, ScriptsScheduleAndClearNotifications) {
+  SetLocalNow(Engine::DateTime(2024, 3, 10, 18, 0, 0));
+  Eval<int>(
+      "var S = host.Template.NotificationSender, A = host.Template.AndroidNotificationSender;"
+      "S.Push(1, 8, 30, 0, 'noon', 'P');"
+      "S.Send(0, 1, 0, 0, 'in an hour', 'S');"
+      "A.SendNotification('D', 'delay', 0, 0, 5, 0);"
+      "A.SendNotification('I', 'icons', 0, 0, 0, 10, 'small', 'large');"
+      "A.SendNotification('F', 'fire time', '2024-03-12T07:00:00.0000000');"
+      "A.SendNotification('G', 'fire time', '2024-03-12T07:00:00.0000000', null, 'big'); 0");
+  const auto scheduled = Engine::LocalNotificationSdk::Scheduled();
+  ASSERT_EQ(scheduled.size(), 6u);
+  EXPECT_EQ(scheduled[0].notification.fireTime, Engine::DateTime(2024, 3, 11, 12, 0, 0));
+  EXPECT_EQ(scheduled[1].notification.fireTime, Engine::DateTime(2024, 3, 10, 19, 0, 0));
+  EXPECT_EQ(scheduled[3].notification.smallIcon, std::optional<std::string>("small"));
+  EXPECT_EQ(scheduled[3].notification.largeIcon, std::optional<std::string>("large"));
+  EXPECT_EQ(scheduled[4].notification.fireTime, Engine::DateTime(2024, 3, 12, 7, 0, 0));
+  EXPECT_EQ(scheduled[5].notification.smallIcon, std::nullopt);
+  EXPECT_EQ(scheduled[5].notification.largeIcon, std::optional<std::string>("big"));
+  EXPECT_EQ(scheduled[5].notification.number, 6);
+  EXPECT_TRUE(world_.log().Contains(Engine::LogType::Log,
+                                    "RegisterNotification:03/11/2024 12:00:00,Title:P,Msg:noon"));
+  EXPECT_EQ(Eval<std::string>("S.GetNotificationTime(0, 1, 2, 3)").substr(0, 19), "2024-03-10T19:02:03");
+  Eval<int>("A.ClearAllNotifications(); 0");
+  EXPECT_TRUE(Engine::LocalNotificationSdk::Scheduled().empty());
+
+  EXPECT_EQ(Eval<std::string>("var n = new host.Template.NotificationInfo(); n.title = 't'; n.text = 'x';"
+                              "n.time = '2024-01-02T03:04:05.0000000'; n.largeIcon = 'L';"
+                              "[n.title, n.text, n.time.substr(0, 19), n.smallIcon, n.largeIcon].join('|')"),
+            "t|x|2024-01-02T03:04:05||L");
+  EXPECT_TRUE(Eval<bool>("host.PushManager === undefined && host.ThirdOAuthOperation === undefined"));
+}
+
+TEST_F(ServicesBindingsTest, ScriptsOpenTheSupportScreen) {
+  Eval<int>("host.Template.AIHelp.showOperation(); 0");
+  EXPECT_EQ(Engine::CustomerSupportSdk::Calls().size(), 7u);
+  EXPECT_EQ(Engine::CustomerSupportSdk::Calls("ShowOperation").size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Test fixture of the services: a headless world with a manual clock and captured log, known
 // application facts and settings, an empty preference store, a fixed local clock and every SDK
-// stand-in reset (the ad SDK answering nothing by itself).
+// stand-in reset (the ad SDK answering nothing by itself), a fresh notification process, no
+// login control and no support-title lookup.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +16,13 @@
 #include "platform/sdk/ad_mediation_sdk.h"
 #include "platform/sdk/sdk_stand_ins.h"
 #include "platform/text/date_time.h"
+#include "services/ai_help.h"
 #include "services/app_analytics_readiness.h"
 #include "services/dummy_source.h"
 #include "services/max_source.h"
 #include "services/message_manager.h"
+#include "services/notification_sender.h"
+#include "services/oauth_agent.h"
 #include "services/orvo_ads.h"
 #include "services/orvo_analytics.h"
 #include "services/register_services.h"
@@ -28,6 +32,7 @@ namespace Orvo::Testing {
 inline constexpr const char* kInterUnit = "0a1b2c3d4e5f6071";
 inline constexpr const char* kRewardUnit = "f0e1d2c3b4a59687";
 inline constexpr const char* kSdkKey = "TestSdkKey_0123456789";
+inline constexpr const char* kFakeToken = "qzwvxk";
 
 class ServicesTest : public ::testing::Test {
  protected:
@@ -59,6 +64,9 @@ class ServicesTest : public ::testing::Test {
     AppAnalyticsReadiness::Reset();
     MaxSource::SetInstance(nullptr);
     DummySource::SetInstance(nullptr);
+    Template::AndroidNotificationSender::ResetProcessState();
+    Template::AIHelp::SetTextLookup(nullptr);
+    ThirdOAuthOperation::Reset();
   }
 
   void SetFacts(Engine::RuntimePlatform platform) {
@@ -73,7 +81,10 @@ class ServicesTest : public ::testing::Test {
                   {"ATTRIBUTION_TOKEN_ADS10_USER", "tok010"},
                   {"ATTRIBUTION_TOKEN_ADS15_USER", "tok015"},
                   {"ATTRIBUTION_TOKEN_ADUSER1", "tokau1"},
-                  {"ATTRIBUTION_TOKEN_ADUSER2", "tokau2"}};
+                  {"ATTRIBUTION_TOKEN_ADUSER2", "tokau2"},
+                  {"AES_SALT_KEY", "svcSalt_8bytes+"},
+                  {"AES_RGBIV_KEY", "svcIv_16_bytes!!"},
+                  {"FAKE_OAUTH_TOKEN", kFakeToken}};
     Engine::Application::SetFacts(facts);
   }
 

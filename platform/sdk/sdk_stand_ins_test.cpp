@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/test_world.h"
 #include "platform/sdk/ad_mediation_sdk.h"
 #include "platform/sdk/app_analytics_sdk.h"
 #include "platform/sdk/crash_reporting_sdk.h"
+#include "platform/sdk/customer_support_sdk.h"
+#include "platform/sdk/local_notification_sdk.h"
 #include "platform/sdk/performance_tuner.h"
 #include "platform/sdk/sdk_event_thread.h"
 #include "platform/sdk/social_network_sdk.h"
@@ -146,6 +150,104 @@ TEST_F(SdkStandInsTest, EventThreadSurvivesAThrowingHandlerAndFlushesNestedPosts
   thread.Post([&] { order.push_back(3); });
   thread.Flush();
   EXPECT_EQ(order.back(), 3);
+}
+
+TEST_F(SdkStandInsTest, NotificationScheduleOutlivesARestartAndAKnownChannelIsUpdated) {
+  NotificationChannel channel;
+  channel.id = "c1";
+  channel.name = "First";
+  LocalNotificationSdk::RegisterNotificationChannel(channel);
+  channel.name = "Renamed";
+  channel.vibrationPattern = {0, 250};
+  LocalNotificationSdk::RegisterNotificationChannel(channel);
+  ASSERT_EQ(LocalNotificationSdk::Channels().size(), 1u);
+  EXPECT_EQ(LocalNotificationSdk::Channels()[0].name, "Renamed");
+  EXPECT_EQ(LocalNotificationSdk::Calls("RegisterNotificationChannel")[1].args.at(8),
+            "vibrationPattern=0,250");
+
+  LocalNotification n;
+  n.title = "T";
+  n.fireTime = DateTime(2024, 1, 2, 3, 4, 5);
+  n.number = 7;
+  EXPECT_EQ(LocalNotificationSdk::SendNotification(n, "c1"), 1);
+  EXPECT_EQ(LocalNotificationSdk::SendNotification(n, "c1"), 2);
+  EXPECT_EQ(LocalNotificationSdk::Calls("SendNotification")[0].args,
+            (std::vector<std::string>{"channel=c1", "title=T", "text=", "smallIcon=none", "largeIcon=none",
+                                      "fireTime=2024-01-02T03:04:05.0000000", "number=7"}));
+
+  LocalNotificationSdk::SimulateRestart();
+  EXPECT_TRUE(LocalNotificationSdk::Calls().empty());
+  EXPECT_EQ(LocalNotificationSdk::Scheduled().size(), 2u);
+  EXPECT_EQ(LocalNotificationSdk::Channels().size(), 1u);
+  LocalNotificationSdk::CancelAllNotifications();
+  EXPECT_TRUE(LocalNotificationSdk::Scheduled().empty());
+  EXPECT_EQ(LocalNotificationSdk::SendNotification(n, "c1"), 3);  // ids go on over the device's life
+}
+
+TEST_F(SdkStandInsTest, SupportRecordsEachStepAndTheShownConfiguration) {
+  OperationConfig operation = CustomerSupportSdk::NewOperationConfig();
+  CustomerSupportSdk::ShowOperation(operation);
+  EXPECT_EQ(CustomerSupportSdk::Calls("ShowOperation")[0].args,
+            (std::vector<std::string>{"selectIndex=0", "conversationTitle=", "conversation=none"}));
+  ConversationConfig conversation = CustomerSupportSdk::NewConversationConfig(false);
+  CustomerSupportSdk::SetConversationIntent(conversation, ConversationIntent::BotSupport);
+  CustomerSupportSdk::SetConversationConfig(operation, conversation);
+  CustomerSupportSdk::SetSelectIndex(operation, 3);
+  EXPECT_EQ(operation.selectIndex, 3);
+  ASSERT_TRUE(operation.conversation.has_value());
+  EXPECT_EQ(operation.conversation->intent, ConversationIntent::BotSupport);
+  EXPECT_EQ(CustomerSupportSdk::Calls().size(), 6u);
+}
+
+TEST_F(SdkStandInsTest, LoginIsAnsweredOnceInTheNextFrameAsScripted) {
+  TestWorld world;
+  std::vector<std::string> results;
+  auto record = [&](const LoginResult& r) {
+    results.push_back(r.cancelled ? "cancelled" : r.error.empty() ? "ok" : "error:" + r.error);
+  };
+  LoginAnswer success;
+  success.outcome = LoginAnswer::Outcome::Success;
+  success.userId = "u1";
+  success.tokenString = "t1";
+  SocialNetworkSdk::ScriptLoginAnswer(success);
+  LoginAnswer error;
+  error.outcome = LoginAnswer::Outcome::Error;
+  error.error = "no network";
+  SocialNetworkSdk::ScriptLoginAnswer(error);
+
+  SocialNetworkSdk::LogInWithReadPermissions({"email"}, record);
+  EXPECT_TRUE(results.empty());
+  EXPECT_FALSE(SocialNetworkSdk::IsLoggedIn());
+  world.Step();
+  EXPECT_EQ(results, std::vector<std::string>{"ok"});
+  ASSERT_TRUE(SocialNetworkSdk::IsLoggedIn());
+  const auto json = nlohmann::json::parse(SocialNetworkSdk::CurrentAccessToken()->ToJson());
+  EXPECT_EQ(json, nlohmann::json::parse(R"({"user_id":"u1","token_string":"t1","permissions":"email"})"));
+
+  // A failing answer keeps the user; a request without a scripted answer is cancelled.
+  SocialNetworkSdk::LogInWithReadPermissions({"email"}, record);
+  SocialNetworkSdk::LogInWithReadPermissions({"email"}, record);
+  EXPECT_EQ(SocialNetworkSdk::PendingLogins(), 2u);
+  world.Step(3);
+  EXPECT_EQ(results, (std::vector<std::string>{"ok", "error:no network", "cancelled"}));
+  EXPECT_TRUE(SocialNetworkSdk::IsLoggedIn());
+  SocialNetworkSdk::LogOut();
+  EXPECT_FALSE(SocialNetworkSdk::IsLoggedIn());
+  EXPECT_EQ(SocialNetworkSdk::Calls("LogInWithReadPermissions").size(), 3u);
+  EXPECT_EQ(SocialNetworkSdk::Calls("LogOut").size(), 1u);
+}
+
+TEST_F(SdkStandInsTest, ALoginAskedFromItsOwnAnswerWaitsAnotherFrame) {
+  TestWorld world;
+  int answers = 0;
+  std::function<void(const LoginResult&)> again = [&](const LoginResult&) {
+    if (++answers == 1) SocialNetworkSdk::LogInWithReadPermissions({}, again);
+  };
+  SocialNetworkSdk::LogInWithReadPermissions({}, again);
+  world.Step();
+  EXPECT_EQ(answers, 1);
+  world.Step();
+  EXPECT_EQ(answers, 2);
 }
 
 }  // namespace

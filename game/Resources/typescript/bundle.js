@@ -143,4 +143,7 @@ require("downloads");
 // ---- the settings panel: toggle, repeat button, gliding list ----
 require("panels");
 
+// ---- a reminder notification and the support screen ----
+require("notices");
+
 log("bundle evaluated");

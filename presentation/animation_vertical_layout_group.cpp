@@ -1,5 +1,6 @@
 #include "presentation/animation_vertical_layout_group.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,16 @@ void AnimationVerticalLayoutGroup::ApplyChildPosition(Engine::RectTransform* chi
 }
 
 void AnimationVerticalLayoutGroup::AfterVerticalPass() {
-  m_ExistChildSet.clear();
+  // The set is brought up to date in place rather than refilled, so a pass over the same
+  // children allocates no set nodes.
   Engine::Transform* t = transform();
+  childIds_.clear();
   for (int i = 0, n = t->childCount(); i < n; ++i)
-    m_ExistChildSet.insert(t->GetChild(i)->gameObject()->GetInstanceID());
+    childIds_.push_back(t->GetChild(i)->gameObject()->GetInstanceID());
+  std::sort(childIds_.begin(), childIds_.end());
+  std::erase_if(m_ExistChildSet,
+                [this](int64_t id) { return !std::binary_search(childIds_.begin(), childIds_.end(), id); });
+  for (int64_t id : childIds_) m_ExistChildSet.insert(id);
 }
 
 void RegisterAnimationVerticalLayoutGroup(Engine::ComponentRegistry& registry) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/tween/ease.h"
 #include "platform/ui/layout_group.h"
@@ -21,6 +22,9 @@ class AnimationVerticalLayoutGroup final : public Engine::VerticalLayoutGroup {
  protected:
   void ApplyChildPosition(Engine::RectTransform* child, int axis, float value) override;
   void AfterVerticalPass() override;
+
+ private:
+  std::vector<int64_t> childIds_;  // the children's ids, sorted; kept for its capacity
 };
 
 void RegisterAnimationVerticalLayoutGroup(Engine::ComponentRegistry& registry);

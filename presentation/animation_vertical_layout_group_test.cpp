@@ -68,4 +68,43 @@ TEST(AnimationVerticalLayoutGroupTest, RemainingChildrenGlideAndNewOnesSnap) {
   EXPECT_FLOAT_EQ(freshRect->anchoredPosition().y, -175.0f);  // a new child snaps
 }
 
+// The set follows the children in place: one leaving while another arrives in the same frame
+// leaves exactly the current children in it, and the one that left snaps when it comes back.
+TEST(AnimationVerticalLayoutGroupTest, TheSetHoldsTheCurrentChildrenOnly) {
+  Engine::TestWorld world;
+  Engine::RegisterPlatformUi(world.registry());
+  RegisterPresentation(world.registry());
+  GameObject* go = GameObject::Create("List");
+  go->AddComponent<RectTransform>()->SetSizeDelta({300, 400});
+  GameObject* elsewhere = GameObject::Create("Elsewhere");
+  elsewhere->AddComponent<RectTransform>();
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* row = GameObject::Create("Row");
+    row->transform()->SetParent(go->transform(), false);
+    rows.push_back(row->AddComponent<RectTransform>());
+    rows.back()->SetSizeDelta({100, 50});
+  }
+  auto* group = go->AddComponent<AnimationVerticalLayoutGroup>();
+  group->childControlHeight = false;
+  group->childForceExpandHeight = false;
+  constexpr double kStep = 1.0 / 64.0;
+  world.Step(1, kStep);
+
+  GameObject* fresh = GameObject::Create("Fresh");
+  fresh->transform()->SetParent(go->transform(), false);
+  fresh->AddComponent<RectTransform>()->SetSizeDelta({100, 50});
+  rows[0]->transform()->SetParent(elsewhere->transform(), false);
+  world.Step(1, kStep);
+  EXPECT_EQ(group->m_ExistChildSet.size(), 3u);
+  EXPECT_FALSE(group->m_ExistChildSet.contains(rows[0]->gameObject()->GetInstanceID()));
+  EXPECT_TRUE(group->m_ExistChildSet.contains(fresh->GetInstanceID()));
+
+  world.Step(60, kStep);  // the glides end
+  rows[0]->transform()->SetParent(go->transform(), false);
+  world.Step(1, kStep);
+  EXPECT_FLOAT_EQ(rows[0]->anchoredPosition().y, -175.0f);  // it snaps: it left the set
+  EXPECT_EQ(group->m_ExistChildSet.size(), 4u);
+}
+
 }  // namespace

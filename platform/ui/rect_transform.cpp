@@ -82,41 +82,46 @@ void RectTransform::Restore(const std::vector<Saved>& saved) {
   for (const Saved& s : saved) s.rect->SetAnchoredPosition(s.anchoredPosition);
 }
 
-template <class Change>
-void RectTransform::Keeping(Change change) {
-  std::vector<Saved> saved;
+void RectTransform::Keeping(Vector2 RectTransform::*field, const Vector2& value) {
+  // A layout pass writes the same anchors and sizes again and again: nothing moves then.
+  if ((this->*field).x == value.x && (this->*field).y == value.y) return;
+  // One list per thread, reused: layout passes call setters for every child, and a fresh list
+  // each time would allocate for each of them. Setters never nest (Restore only writes
+  // positions), so the list is free whenever a setter starts.
+  thread_local std::vector<Saved> saved;
+  saved.clear();
   Capture(saved);
-  change();
+  this->*field = value;
   Restore(saved);
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
-  Keeping([&] { anchorMin_ = value; });
+  Keeping(&RectTransform::anchorMin_, value);
 }
 
 void RectTransform::SetAnchorMax(const Vector2& value) {
-  Keeping([&] { anchorMax_ = value; });
+  Keeping(&RectTransform::anchorMax_, value);
 }
 
 void RectTransform::SetPivot(const Vector2& value) {
-  Keeping([&] { pivot_ = value; });
+  Keeping(&RectTransform::pivot_, value);
 }
 
 void RectTransform::SetSizeDelta(const Vector2& value) {
-  Keeping([&] { sizeDelta_ = value; });
+  Keeping(&RectTransform::sizeDelta_, value);
 }
 
 void RectTransform::SetOffsetMin(const Vector2& value) {
   Vector2 offset = value - offsetMin();
   Vector2 position = anchoredPosition() + Vector2::Scale(offset, Vector2::one - pivot_);
-  Keeping([&] { sizeDelta_ = sizeDelta_ - offset; });
+  Keeping(&RectTransform::sizeDelta_, sizeDelta_ - offset);
   SetAnchoredPosition(position);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& value) {
   Vector2 offset = value - offsetMax();
   Vector2 position = anchoredPosition() + Vector2::Scale(offset, pivot_);
-  Keeping([&] { sizeDelta_ = sizeDelta_ + offset; });
+  Keeping(&RectTransform::sizeDelta_, sizeDelta_ + offset);
   SetAnchoredPosition(position);
 }
 

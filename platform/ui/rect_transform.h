@@ -68,8 +68,8 @@ class RectTransform final : public Component {
   Vector2 AnchorReference() const;
   void Capture(std::vector<Saved>& saved);
   static void Restore(const std::vector<Saved>& saved);
-  template <class Change>
-  void Keeping(Change change);
+  // Sets the field to value, keeping the anchored positions of this element and its descendants.
+  void Keeping(Vector2 RectTransform::*field, const Vector2& value);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

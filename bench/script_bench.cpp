@@ -1,6 +1,6 @@
 // Script engine costs: a script-to-host static call and a host-to-script delegate call, each
-// beside the raw Duktape form of the same call, and creating an engine that evaluates a
-// 100 KB bundle.
+// beside the raw Duktape form of the same call (a C function read as a property, as a bound
+// static is, and a bare one), and creating an engine that evaluates a 100 KB bundle.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -78,6 +78,10 @@ void RunLoop(benchmark::State& state, const char* setup, const char* callee) {
 void BM_ScriptToHost_RawCFunction(benchmark::State& state) {
   RunLoop(state, "var f = rawAdd;", "f(i, 2)");
 }
+// The same call shape as the bound static below: a C function read as an object's property.
+void BM_ScriptToHost_RawCFunctionMember(benchmark::State& state) {
+  RunLoop(state, "var R = { Add: rawAdd };", "R.Add(i, 2)");
+}
 void BM_ScriptToHost_BoundStatic(benchmark::State& state) {
   RunLoop(state, "var M = host.Bench.Math;", "M.Add(i, 2)");
 }
@@ -142,6 +146,7 @@ void BM_CreateEngineOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ScriptToHost_LoopOnly);
 BENCHMARK(BM_ScriptToHost_RawCFunction);
+BENCHMARK(BM_ScriptToHost_RawCFunctionMember);
 BENCHMARK(BM_ScriptToHost_BoundStatic);
 BENCHMARK(BM_HostToScript_RawPcall);
 BENCHMARK(BM_HostToScript_Delegate);

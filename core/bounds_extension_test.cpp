@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "core/orvo_random.h"
+#include "core/random_test_support.h"
 #include "core/rect_extension.h"
 #include "platform/engine/random.h"
 
@@ -14,23 +13,6 @@ using Engine::Bounds;
 using Engine::Rect;
 using Engine::Vector2;
 using Engine::Vector3;
-
-// Answers the draws a test scripts, so each edge and face can be chosen.
-class ScriptedDraws : public RandomSource {
- public:
-  std::deque<int32_t> ints;
-  std::deque<float> floats;
-  int32_t Range(int32_t, int32_t) override {
-    int32_t v = ints.front();
-    ints.pop_front();
-    return v;
-  }
-  float Range(float, float) override {
-    float v = floats.front();
-    floats.pop_front();
-    return v;
-  }
-};
 
 class BoundsExtensionTest : public ::testing::Test {
  protected:

@@ -6,40 +6,17 @@
 #include <deque>
 #include <set>
 
+#include "core/random_test_support.h"
 #include "platform/engine/random.h"
 #include "platform/math/mathf.h"
 
 namespace {
 
-// Answers draws from scripted queues and records the ranges asked for.
-class ScriptedSource : public RandomSource {
- public:
-  std::deque<int32_t> ints;
-  std::deque<float> floats;
-  std::vector<std::pair<int32_t, int32_t>> intRanges;
-  std::vector<std::pair<float, float>> floatRanges;
-
-  int32_t Range(int32_t min, int32_t max) override {
-    intRanges.emplace_back(min, max);
-    if (ints.empty()) throw std::logic_error("no scripted integer draw left");
-    int32_t v = ints.front();
-    ints.pop_front();
-    return v;
-  }
-  float Range(float min, float max) override {
-    floatRanges.emplace_back(min, max);
-    if (floats.empty()) throw std::logic_error("no scripted float draw left");
-    float v = floats.front();
-    floats.pop_front();
-    return v;
-  }
-};
-
 class OrvoRandomTest : public ::testing::Test {
  protected:
   void SetUp() override { OrvoRandom::SetSource(&source); }
   void TearDown() override { OrvoRandom::SetSource(nullptr); }
-  ScriptedSource source;
+  ScriptedDraws source;
 };
 
 TEST_F(OrvoRandomTest, RollPicksTheIntervalHoldingTheDraw) {

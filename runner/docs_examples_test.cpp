@@ -1,6 +1,8 @@
 // Every example of the docs holds: each tree asset of docs/behaviour-trees.md loads with the
-// runner's tasks, its log example is what a broken copy of that asset logs, and the JSON of
-// the other documents parses. The TypeScript examples compile in dts_command_test.
+// runner's tasks, its log example is what a broken copy of that asset logs, the project file,
+// the catalog and the scene object load through their own loaders, and the JSON of the other
+// documents parses. The TypeScript examples compile in dts_command_test; the input scripts,
+// animator controllers and interface templates load in their libraries' tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/addressable_catalog.h"
 #include "platform/bt/tree_asset.h"
+#include "platform/engine/application.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/json_text.h"
+#include "platform/engine/layer_mask.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/test_world.h"
 #include "runner/runner.h"
 
@@ -102,6 +109,56 @@ TEST_F(DocsExamplesTest, JsonOfTheOtherDocumentsParsesAndTheProjectFileIsTheComm
   ASSERT_EQ(config.size(), 1u);
   EXPECT_EQ(Engine::ParseJson(config[0]),
             Engine::ParseJson(ReadWhole(SourceDir() / "game" / "tsconfig.example.json")));
+}
+
+TEST_F(DocsExamplesTest, ProjectFileAndCatalogExamplesLoadThroughTheirLoaders) {
+  const std::vector<std::string> app = Blocks("app-json.md", "json");
+  ASSERT_FALSE(app.empty());
+  for (const std::string& block : app) {
+    try {
+      const Engine::ApplicationFacts facts = Engine::Application::ParseFacts(block, tw.dataFolder() / "game");
+      const nlohmann::json written = Engine::ParseJson(block);
+      if (written.contains("identifier")) {
+        EXPECT_EQ(facts.identifier, written["identifier"]) << block;
+      }
+      const nlohmann::json settings = written.value("settings", nlohmann::json::object());
+      for (const auto& [name, value] : settings.items()) EXPECT_EQ(facts.settings.at(name), value) << name;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << block;
+    }
+  }
+  const std::vector<std::string> catalogs = Blocks("assets.md", "json");
+  ASSERT_FALSE(catalogs.empty());
+  for (const std::string& block : catalogs) {
+    try {
+      Engine::AddressableCatalog::Parse(block, tw.dataFolder() / "game");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << block;
+    }
+  }
+  EXPECT_TRUE(tw.log().Texts(Engine::LogType::Error).empty());
+}
+
+// The object outline with its placeholders filled by the component example loads as a scene.
+TEST_F(DocsExamplesTest, SceneObjectAndComponentExamplesLoadAsAScene) {
+  const std::vector<std::string> blocks = Blocks("scene-format.md", "json");
+  std::string object;
+  std::string component;
+  for (const std::string& block : blocks) {
+    if (block.find("\"transform\"") != std::string::npos) object = block;
+    if (block.find("\"type\"") != std::string::npos && block.find("\"fields\"") != std::string::npos)
+      component = block;
+  }
+  ASSERT_FALSE(object.empty());
+  ASSERT_FALSE(component.empty());
+  object = Replaced(object, "[ <component>, ... ]", "[" + component + "]");
+  object = Replaced(object, "[ <object>, ... ]", "[]");
+  Engine::SceneManager::LoadSceneFromJson(Engine::ParseJson("{\"objects\": [" + object + "]}"), "DocScene");
+  Engine::GameObject* road = Engine::GameObject::Find("Road");
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(Engine::LayerMask::LayerToName(road->layer()), "UI");
+  EXPECT_EQ(road->components().size(), 2u) << "the transform and the component of the example";
+  EXPECT_TRUE(tw.log().Texts(Engine::LogType::Error).empty());
 }
 
 }  // namespace

@@ -148,9 +148,15 @@ void PushValue(duk_context* ctx, T&& value) {
 template <class T>
 concept SimpleScriptType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
 
+// What a host-to-script call gives when it cannot call or the script failed.
+template <class R>
+R DefaultResult() {
+  if constexpr (!std::is_void_v<R>) return R();
+}
+
 // Converts a script result at idx for a host-to-script call: failures are logged and give T().
 template <class T>
-T SafeGetResult(duk_context* ctx, duk_idx_t idx, ScriptCallSite::Site site) {
+T SafeGetResult(duk_context* ctx, duk_idx_t idx, const ScriptCallSite::Site& site) {
   if constexpr (std::is_void_v<T>) {
     return;
   } else {
@@ -238,7 +244,13 @@ class ScriptValue {
  private:
   struct Holder;
   std::shared_ptr<Holder> holder_;
-  std::shared_ptr<ScriptDetail::Core> Lock(const char* what) const;
+  // The live engine of the value, or nullptr (logged). Script values are used on their
+  // engine's thread, which is also the only one that disposes it, so no reference is taken:
+  // a call costs no atomic count.
+  ScriptDetail::Core* Live(const char* what) const;
+  // Call and CallOrThrow: kThrow passes script errors on instead of logging them.
+  template <bool kThrow, class R, class... A>
+  R Invoke(A&&... args) const;
   void PushRaw(ScriptDetail::Core& core) const;  // after Lock succeeded
 };
 
@@ -271,13 +283,7 @@ struct EngineBound {
   std::function<R(A...)> function;
   std::weak_ptr<Core> engine;
   R operator()(A... args) const {
-    if (!IsLive(engine.lock())) {
-      if constexpr (std::is_void_v<R>) {
-        return;
-      } else {
-        return R();
-      }
-    }
+    if (!IsLive(engine.lock())) return DefaultResult<R>();
     return function(std::forward<A>(args)...);
   }
 };
@@ -877,18 +883,12 @@ void OwnSlot(const std::function<Sig>& value, Find slot) {
 
 template <class T>
 T ScriptValue::As() const {
-  auto core = Lock("converted");
-  if (!core) {
-    if constexpr (std::is_void_v<T>) {
-      return;
-    } else {
-      return T();
-    }
-  }
+  ScriptDetail::Core* core = Live("converted");
+  if (!core) return ScriptDetail::DefaultResult<T>();
   using B = ScriptDetail::Bare<T>;
   if constexpr (ScriptDetail::IsDelegateType<B>::value) {
     using Sig = typename ScriptDetail::IsDelegateType<B>::Signature;
-    ScriptDetail::CheckShapeDeclared(core.get(), typeid(Sig), ScriptDetail::ShapeName<Sig>());
+    ScriptDetail::CheckShapeDeclared(core, typeid(Sig), ScriptDetail::ShapeName<Sig>());
   }
   duk_context* ctx = core->ctx;
   PushRaw(*core);
@@ -905,82 +905,59 @@ T ScriptValue::As() const {
 
 template <class R, class... A>
 R ScriptValue::CallOrThrow(A&&... args) const {
-  auto core = Lock("called");
-  if (!core) {
-    if constexpr (std::is_void_v<R>) {
-      return;
-    } else {
-      return R();
-    }
-  }
-  duk_context* ctx = core->ctx;
-  duk_idx_t top = duk_get_top(ctx);
-  struct Reset {
-    duk_context* c;
-    duk_idx_t t;
-    ~Reset() { duk_set_top(c, t); }
-  } reset{ctx, top};
-  const ScriptCallSite::Site site = ScriptCallSite::Take();
-  struct RestoreSite {
-    ScriptCallSite::Site site;
-    ~RestoreSite() { ScriptCallSite::Restore(site); }
-  } restoreSite{site};
-  PushRaw(*core);
-  (ScriptDetail::PushValue(ctx, std::forward<A>(args)), ...);
-  if (duk_pcall(ctx, static_cast<duk_idx_t>(sizeof...(A))) != DUK_EXEC_SUCCESS) {
-    std::string message = ScriptDetail::ErrorMessage(ctx, -1);
-    if (!site.empty()) message += " (" + site.Text() + ")";
-    throw ScriptError(message, ScriptDetail::StackOf(ctx, -1));
-  }
-  if constexpr (!std::is_void_v<R>) return ScriptDetail::GetValue<R>(ctx, -1);
+  return Invoke<true, R>(std::forward<A>(args)...);
 }
 
 template <class R, class... A>
 R ScriptValue::Call(A&&... args) const {
-  auto core = Lock("called");
-  if (!core) {
-    if constexpr (std::is_void_v<R>) {
-      return;
-    } else {
-      return R();
-    }
-  }
+  return Invoke<false, R>(std::forward<A>(args)...);
+}
+
+template <bool kThrow, class R, class... A>
+R ScriptValue::Invoke(A&&... args) const {
+  ScriptDetail::Core* core = Live("called");
+  if (!core) return ScriptDetail::DefaultResult<R>();
   duk_context* ctx = core->ctx;
-  duk_idx_t top = duk_get_top(ctx);
-  // The caller's site is this call's; what the script calls in turn names its own.
-  const ScriptCallSite::Site site = ScriptCallSite::Take();
-  struct RestoreSite {
+  // The caller's site is this call's; what the script calls in turn names its own. The stack
+  // and the site are put back however the call ends, after the result was converted.
+  struct Restore {
+    duk_context* c;
+    duk_idx_t top;
     ScriptCallSite::Site site;
-    ~RestoreSite() { ScriptCallSite::Restore(site); }
-  } restoreSite{site};
+    ~Restore() {
+      duk_set_top(c, top);
+      ScriptCallSite::Restore(site);
+    }
+  } restore{ctx, duk_get_top(ctx), ScriptCallSite::Take()};
+  const ScriptCallSite::Site& site = restore.site;
   PushRaw(*core);
-  try {
+  if constexpr (kThrow) {
     (ScriptDetail::PushValue(ctx, std::forward<A>(args)), ...);
-  } catch (const std::exception& e) {
-    duk_set_top(ctx, top);
-    ScriptDetail::LogCallbackError(std::string("cannot pass arguments to a script function: ") + e.what(),
-                                   site);
-    if constexpr (std::is_void_v<R>) {
-      return;
-    } else {
-      return R();
+  } else {
+    try {
+      (ScriptDetail::PushValue(ctx, std::forward<A>(args)), ...);
+    } catch (const std::exception& e) {
+      ScriptDetail::LogCallbackError(std::string("cannot pass arguments to a script function: ") + e.what(),
+                                     site);
+      return ScriptDetail::DefaultResult<R>();
     }
   }
   if (duk_pcall(ctx, static_cast<duk_idx_t>(sizeof...(A))) != DUK_EXEC_SUCCESS) {
-    ScriptDetail::LogScriptError(ctx, -1, nullptr, site);
-    duk_set_top(ctx, top);
-    if constexpr (std::is_void_v<R>) {
-      return;
+    if constexpr (kThrow) {
+      std::string message = ScriptDetail::ErrorMessage(ctx, -1);
+      if (!site.empty()) message += " (" + site.Text() + ")";
+      throw ScriptError(message, ScriptDetail::StackOf(ctx, -1));
     } else {
-      return R();
+      ScriptDetail::LogScriptError(ctx, -1, nullptr, site);
+      return ScriptDetail::DefaultResult<R>();
     }
   }
   if constexpr (std::is_void_v<R>) {
-    duk_set_top(ctx, top);
+    return;
+  } else if constexpr (kThrow) {
+    return ScriptDetail::GetValue<R>(ctx, -1);
   } else {
-    R result = ScriptDetail::SafeGetResult<R>(ctx, -1, site);
-    duk_set_top(ctx, top);
-    return result;
+    return ScriptDetail::SafeGetResult<R>(ctx, -1, site);
   }
 }
 

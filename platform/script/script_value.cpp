@@ -4,6 +4,7 @@ namespace Engine {
 
 struct ScriptValue::Holder {
   std::weak_ptr<ScriptDetail::Core> core;
+  ScriptDetail::Core* raw = nullptr;  // valid while core has not expired
   int slot = -1;
   void* heapptr = nullptr;  // objects and strings: pushed directly
   ~Holder() {
@@ -16,17 +17,18 @@ ScriptValue ScriptValue::FromStack(duk_context* ctx, duk_idx_t idx) {
   ScriptValue v;
   v.holder_ = std::make_shared<Holder>();
   v.holder_->core = core->self;
+  v.holder_->raw = core;
   v.holder_->slot = core->Ref(idx);
   v.holder_->heapptr = duk_get_heapptr(ctx, idx);
   return v;
 }
 
-std::shared_ptr<ScriptDetail::Core> ScriptValue::Lock(const char* what) const {
+ScriptDetail::Core* ScriptValue::Live(const char* what) const {
   if (!holder_) {
     Log::Warning(std::string("an empty script value was ") + what);
     return nullptr;
   }
-  auto core = holder_->core.lock();
+  ScriptDetail::Core* core = holder_->core.expired() ? nullptr : holder_->raw;
   if (!core || core->ctx == nullptr || core->destroying) {
     Log::Warning(std::string("a script value was ") + what + " after its script engine was disposed");
     return nullptr;

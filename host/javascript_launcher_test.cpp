@@ -53,7 +53,7 @@ TEST_F(JavaScriptLauncherTest, StartRunsTheMainFunctionAndFeedsUnscaledTimes) {
   EXPECT_EQ(Seen(), "f0.040,f0.040,u0.100,l0.100");
 
   int finalized = 0;
-  GameLogic::TSBridge::ActionInt = [&](std::string name, int) { finalized += name == "finalized"; };
+  GameLogic::TSBridge::ActionInt = [&](const std::string& name, int) { finalized += name == "finalized"; };
   Engine::Destroy(launcher->gameObject());
   world.Step();
   EXPECT_EQ(finalized, 1);

@@ -1,5 +1,6 @@
 #include "platform/script/engine_bindings.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/application.h"
@@ -185,10 +186,15 @@ void RegisterValues(ScriptRegistry& r) {
 }
 
 void RegisterSceneObjects(ScriptRegistry& r) {
-  // Templates come from the asset loaders; scripts name them and instantiate them.
+  // Templates come from the asset loaders and the built-in resources; scripts name them and
+  // instantiate them.
   r.Class<ObjectTemplate>("Engine.ObjectTemplate")
       .Property("name", [](ObjectTemplate* t) { return t->name(); })
       .Property("path", [](ObjectTemplate* t) { return t->path(); });
+  r.Class<Resources>("Engine.Resources")
+      .StaticMethod(
+          "LoadObjectTemplate", [](std::string path) { return Resources::Load<ObjectTemplate>(path); },
+          ScriptNames{"path"});
 
   r.Class<Object>("Engine.Object")
       .Property(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -78,6 +80,37 @@ TEST_F(EngineBindingsTest, ScriptsCreateObjectsAndMoveTransforms) {
 
   // A child index out of range reaches the script as an error.
   EXPECT_NE(Text("try { root.transform.GetChild(5); 'none' } catch (e) { e.message }"), "none");
+}
+
+TEST_F(EngineBindingsTest, ScriptsLoadTemplatesOfTheBuiltInResources) {
+  auto folder = world.dataFolder() / "Resources/Guide";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Panel.prefab") << R"({"name": "Panel", "children": [{"name": "Start"}]})";
+  std::ofstream(folder / "Broken.prefab") << "{ not json";
+  Resources::SetRoot(world.dataFolder());
+  engine->Eval(
+      "var E = host.Engine;"
+      "var panel = E.Resources.LoadObjectTemplate('Guide/Panel');"
+      "var parent = new E.GameObject('Parent');"
+      "var first = E.Object.Instantiate(panel, parent.transform);"
+      "var second = E.Object.Instantiate(panel);",
+      "test");
+  EXPECT_EQ(Text("[panel.name, panel.path, first.name, first.transform.parent.gameObject.name,"
+                 " String(second.transform.parent), second.transform.Find('Start').gameObject.name].join()"),
+            "Panel,Guide/Panel,Panel(Clone),Parent,null,Start");
+  EXPECT_NE(GameObject::Find("Parent/Panel(Clone)/Start"), nullptr);
+  struct Case {
+    const char* code;
+    const char* answer;
+  };
+  for (const Case& c : {Case{"String(E.Resources.LoadObjectTemplate('Guide/Missing'))", "null"},
+                        Case{"String(E.Resources.LoadObjectTemplate('../../etc/passwd'))", "null"},
+                        Case{"String(E.Resources.LoadObjectTemplate(''))", "null"}}) {
+    EXPECT_EQ(Text(c.code), c.answer) << c.code;
+  }
+  EXPECT_NE(Text("try { E.Resources.LoadObjectTemplate('Guide/Broken'); 'loaded' } catch (e) { e.message }"),
+            "loaded");
+  Resources::Reset();
 }
 
 TEST_F(EngineBindingsTest, ActiveStateComponentsAndDestroy) {

@@ -46,6 +46,18 @@ const Camera* CanvasCamera(const Engine::Canvas* canvas) {
   return canvas->worldCamera.Live();
 }
 
+// The camera through which a rectangle's world points meet the screen: none when its canvas is
+// drawn straight onto the screen (mode 0, or mode 1 without a camera), whose world x and y are
+// already pixels, else the main camera.
+const Camera* SideCamera(const Engine::RectTransform& rect, const Camera& main) {
+  const Engine::Canvas* canvas = Engine::Canvas::Of(rect.gameObject());
+  const Engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+  if (root && root->renderMode != Engine::RenderMode::WorldSpace && root->eventCamera() == nullptr) {
+    return nullptr;
+  }
+  return &main;
+}
+
 Vector2 XY(const Vector3& v) {
   return {v.x, v.y};
 }
@@ -103,9 +115,9 @@ Vector2 RectTransformExtension::ConvertCenterTo(const RectTransform* from, const
   const RectTransform& f = Need(from, "ConvertCenterTo", "from");
   const RectTransform& t = Need(to, "ConvertCenterTo", "to");
   const Camera& camera = MainCamera("ConvertCenterTo");
-  Vector2 screen = ToScreen(&camera, f.transform()->position());
+  Vector2 screen = ToScreen(SideCamera(f, camera), f.transform()->position());
   screen = screen + Vector2Extension::Multiple(f.rect().center(), XY(f.transform()->lossyScale()));
-  return ToLocal(t, screen, &camera) - t.rect().center();
+  return ToLocal(t, screen, SideCamera(t, camera)) - t.rect().center();
 }
 
 void RectTransformExtension::MakeSameCenterAs(RectTransform* self, const RectTransform* source, const Canvas*,
@@ -122,8 +134,8 @@ Vector2 RectTransformExtension::ConvertAnchorTo(const RectTransform* from, const
   const RectTransform& f = Need(from, "ConvertAnchorTo", "from");
   const RectTransform& t = Need(to, "ConvertAnchorTo", "to");
   const Camera& camera = MainCamera("ConvertAnchorTo");
-  Vector2 screen = ToScreen(&camera, f.transform()->position());
-  return ToLocal(t, screen, &camera) - t.rect().center();
+  Vector2 screen = ToScreen(SideCamera(f, camera), f.transform()->position());
+  return ToLocal(t, screen, SideCamera(t, camera)) - t.rect().center();
 }
 
 void RectTransformExtension::MakeSameAnchorAs(RectTransform* self, const RectTransform* to, const Canvas*,

@@ -3,9 +3,11 @@
 // of one rectangle on another, resizing about the pivot and a screen hit test. The guide
 // overlay places its highlights with these; scripts reach all of them. Stateless; main thread.
 //
-// The centre and pivot conversions and the placements always project through the main camera:
-// their canvas arguments are accepted and change nothing. A null rectangle, a missing main
-// camera where one is needed, or a placement whose parent is not an interface rectangle raise
+// The centre and pivot conversions and the placements project through the main camera: their
+// canvas arguments are accepted and change nothing. A rectangle of a canvas drawn straight onto
+// the screen (mode 0, or mode 1 without a camera) is already in pixels; its side of a
+// conversion skips the camera, so the placements hold whatever way the main camera looks. A null rectangle, a
+// missing main camera where one is needed, or a placement whose parent is not an interface rectangle raise
 // ArgumentError.
 #pragma once
 

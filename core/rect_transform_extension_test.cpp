@@ -247,6 +247,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlacementTest,
                          ::testing::Values(Engine::RenderMode::ScreenSpaceOverlay,
                                            Engine::RenderMode::ScreenSpaceCamera));
 
+// A tilted main camera, as over a game's road, sees the screen-drawn interface's pixel
+// coordinates behind it; placements between screen-drawn rectangles still land exactly.
+TEST_F(RectTransformExtensionTest, ScreenDrawnPlacementsHoldUnderATiltedCamera) {
+  MakeCamera("Main Camera", {-10, 70, -35}, {60, 0, 0}, true);
+  Canvas* game = MakeCanvas("Game", Engine::RenderMode::ScreenSpaceOverlay, 1);
+  Canvas* overlay = MakeCanvas("Overlay", Engine::RenderMode::ScreenSpaceCamera, 2);  // no camera: as mode 0
+  RectTransform* target =
+      Element("Start", {0.5f, 0.5f}, {360, 120}, {0, -560}, RectTransform::Of(game->gameObject()));
+  RectTransform* hand =
+      Element("Hand", {0.5f, 0.5f}, {10, 10}, {0, 0}, RectTransform::Of(overlay->gameObject()));
+  RectTransformExtension::MakeSameCenterAs(hand, target);
+  EXPECT_NEAR(WorldCentre(hand).x, WorldCentre(target).x, 1e-2f);
+  EXPECT_NEAR(WorldCentre(hand).y, WorldCentre(target).y, 1e-2f);
+  hand->SetAnchoredPosition({300, 300});
+  RectTransformExtension::MakeSameAnchorAs(hand, target);
+  EXPECT_NEAR(hand->transform()->position().x, target->transform()->position().x, 1e-2f);
+  EXPECT_NEAR(hand->transform()->position().y, target->transform()->position().y, 1e-2f);
+}
+
 TEST_F(RectTransformExtensionTest, PlacementPreconditionsRaise) {
   RectTransform* source = Element("Source", {0.5f, 0.5f}, {10, 10}, {0, 0});
   RectTransform* orphan = Element("Orphan", {0.5f, 0.5f}, {10, 10}, {0, 0});

@@ -146,4 +146,7 @@ require("panels");
 // ---- a reminder notification and the support screen ----
 require("notices");
 
+// ---- the tutorial guide: a dialog over a truck, then the hand on a Start button ----
+require("guide");
+
 log("bundle evaluated");

@@ -1089,6 +1089,14 @@ declare namespace host {
     namespace Renderer {
       const prototype: host.Engine.Renderer;
     }
+    interface Resources {
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function Resources(hostOnly: never): never;
+    namespace Resources {
+      const prototype: host.Engine.Resources;
+      function LoadObjectTemplate(path: string): host.Engine.ObjectTemplate | null;
+    }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     interface Shader {
       readonly name: string;

@@ -140,5 +140,20 @@ TEST_F(ServicesBindingsTest, ScriptsOpenTheSupportScreen) {
   EXPECT_EQ(Engine::CustomerSupportSdk::Calls("ShowOperation").size(), 1u);
 }
 
+TEST_F(ServicesBindingsTest, BadNotificationArgumentsRaiseScriptErrors) {
+  const char* cases[] = {
+      "A.SendNotification('t', 'x', 'not a date')",    "A.SendNotification('t', 'x', 0, 0, 0)",
+      "A.SendNotification('t', 'x', 0, 0, 0, 'five')", "S.Push(4000000, 0, 0, 0, 'c', 't')",
+      "S.Send(-4000000, 0, 0, 0, 'c', 't')",           "S.GetNotificationTime(0, 0, 0)",
+  };
+  Eval<int>("var S = host.Template.NotificationSender, A = host.Template.AndroidNotificationSender; 0");
+  for (const char* code : cases) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(Eval<std::string>(std::string("try { ") + code + "; 'no error' } catch (e) { 'Error' }"),
+              "Error");
+  }
+  EXPECT_TRUE(Engine::LocalNotificationSdk::Scheduled().empty());
+}
+
 }  // namespace
 }  // namespace Orvo::Testing

@@ -72,6 +72,7 @@ int LocalNotificationSdk::SendNotification(const LocalNotification& n, std::stri
   std::lock_guard lock(device.mutex);
   int id = device.nextId++;
   device.scheduled.push_back(ScheduledNotification{id, std::string(channelId), n});
+  if (device.scheduled.size() > kScheduleLimit) device.scheduled.erase(device.scheduled.begin());
   return id;
 }
 

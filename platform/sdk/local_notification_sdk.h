@@ -3,6 +3,7 @@
 // when the process ends). Every call is recorded in order. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ struct ScheduledNotification {
 
 class LocalNotificationSdk {
  public:
+  // A device keeps at most this many scheduled notifications of an application; scheduling
+  // one more drops the oldest, so a long session stays flat.
+  static constexpr size_t kScheduleLimit = 500;
+
   // Recorded as "CancelAllNotifications"; removes every scheduled (and shown) notification.
   static void CancelAllNotifications();
   // Recorded as "RegisterNotificationChannel" with the settings as "name=value" texts; a known

@@ -182,6 +182,13 @@ TEST_F(SdkStandInsTest, NotificationScheduleOutlivesARestartAndAKnownChannelIsUp
   LocalNotificationSdk::CancelAllNotifications();
   EXPECT_TRUE(LocalNotificationSdk::Scheduled().empty());
   EXPECT_EQ(LocalNotificationSdk::SendNotification(n, "c1"), 3);  // ids go on over the device's life
+
+  for (size_t i = 0; i < LocalNotificationSdk::kScheduleLimit + 10; ++i)
+    LocalNotificationSdk::SendNotification(n, "c1");
+  const auto kept = LocalNotificationSdk::Scheduled();
+  ASSERT_EQ(kept.size(), LocalNotificationSdk::kScheduleLimit);
+  EXPECT_EQ(kept.front().id, 14);  // the oldest ones went first
+  EXPECT_EQ(kept.back().id, static_cast<int>(LocalNotificationSdk::kScheduleLimit) + 13);
 }
 
 TEST_F(SdkStandInsTest, SupportRecordsEachStepAndTheShownConfiguration) {

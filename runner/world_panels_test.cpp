@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(WorldPanelsTest, InputTogglesRepeatsAndClosesThePanelWhileTheListGlides) 
   EXPECT_TRUE(Lines("panels.json", Engine::LogType::Error).empty());
   EXPECT_TRUE(Lines("SettingsPanel", Engine::LogType::Error).empty());
   EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
+}
+
+// A second run in the same process (the registries are filled again, the statics reset) plays
+// the same panel as the first; nothing of the first run's scripts is reached. The world's frame
+// count and time go on from the first run, so the lines are compared without them.
+TEST_F(WorldPanelsTest, ASecondRunInTheSameProcessPlaysTheSame) {
+  auto panelLines = [this] {
+    std::vector<std::string> lines;
+    const std::regex when(" at (frame )?[0-9]+( s)?");
+    for (const std::string& line : Lines("[panel")) lines.push_back(std::regex_replace(line, when, ""));
+    return lines;
+  };
+  RunPanels(SourceDir() / "game");
+  std::vector<std::string> first = panelLines();
+  tw.log().Clear();
+  RunPanels(SourceDir() / "game");
+  EXPECT_EQ(panelLines(), first);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
+  EXPECT_TRUE(Lines("after its script engine was disposed", Engine::LogType::Warning).empty());
 }
 
 struct BrokenAsset {

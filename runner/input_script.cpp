@@ -227,13 +227,14 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
 }
 
 InputScript InputScript::ForRun(const std::filesystem::path& gameFolder,
-                                const std::vector<std::filesystem::path>& files, bool noInput) {
+                                const std::vector<std::filesystem::path>& files, bool noInput,
+                                const std::filesystem::path& inputFolder) {
   InputScript all;
   if (noInput) return all;
   std::vector<std::filesystem::path> chosen = files;
   if (chosen.empty()) {
     std::error_code ec;
-    auto folder = gameFolder / "Input";
+    auto folder = gameFolder / inputFolder;
     if (std::filesystem::is_directory(folder, ec)) {
       for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") chosen.push_back(entry.path());

@@ -43,9 +43,11 @@ class InputScript {
   // FormatError names the file, the step and what is wrong.
   static InputScript Parse(const nlohmann::json& document, const std::string& origin);
   static InputScript Load(const std::filesystem::path& file);
-  // The files given, or with none <game>/Input/*.json in name order; none at all with noInput.
+  // The files given, or with none <game>/<folder>/*.json in name order (folder: "Input", or for
+  // a scene other than the first "Input/<scene name>"); none at all with noInput.
   static InputScript ForRun(const std::filesystem::path& gameFolder,
-                            const std::vector<std::filesystem::path>& files, bool noInput);
+                            const std::vector<std::filesystem::path>& files, bool noInput,
+                            const std::filesystem::path& folder = "Input");
 
   // Merges another script's events by time (this script's first among equal times).
   void Append(const InputScript& other);

@@ -237,11 +237,13 @@ int Run(const RunOptions& options) {
 
   InputScript input;
   try {
-    // The game's own input scripts are timed for its first scene; another scene plays only the
-    // scripts named for the run.
-    const bool defaultInput = options.inputFiles.empty() && !options.noInput;
-    input = InputScript::ForRun(options.gameFolder, options.inputFiles,
-                                options.noInput || (defaultInput && sceneIndex != 0));
+    // The game's own input scripts are timed for its first scene; another scene's lie in a
+    // folder of its name.
+    const std::filesystem::path folder =
+        sceneIndex == 0
+            ? std::filesystem::path("Input")
+            : std::filesystem::path("Input") / std::filesystem::path(facts.scenes[sceneIndex]).stem();
+    input = InputScript::ForRun(options.gameFolder, options.inputFiles, options.noInput, folder);
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot play the input: ") + e.what());
     return 1;

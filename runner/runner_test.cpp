@@ -323,10 +323,13 @@ TEST_F(RunnerRun, TheSceneOptionRunsAnotherListedScene) {
       << R"({"identifier": "com.example.runner", "scenes": ["Scenes/Main.json", "Scenes/Second.json", "Scenes/Gone.json"]})";
   std::ofstream(game / "Scenes/Second.json") << R"({"objects": [{"name": "G", "components": [{"type":
       "Runner.SceneGreeter", "fields": {"message": "second scene", "quitAfterSeconds": 0.1, "quitCode": 4}}]}]})";
-  // The game's own input (timed for the first scene) plays only there.
-  std::filesystem::create_directories(game / "Input");
+  // The game's own input (timed for the first scene) plays only there; another scene plays the
+  // scripts in the folder of its name.
+  std::filesystem::create_directories(game / "Input" / "Second");
   std::ofstream(game / "Input" / "move.json")
       << R"({"steps": [{"time": 0.01, "action": "mouse", "position": [12, 34]}]})";
+  std::ofstream(game / "Input" / "Second" / "move.json")
+      << R"({"steps": [{"time": 0.01, "action": "mouse", "position": [56, 78]}]})";
   RunOptions options;
   options.gameFolder = game;
   options.dataDir = tw.dataFolder() / "data";
@@ -340,9 +343,9 @@ TEST_F(RunnerRun, TheSceneOptionRunsAnotherListedScene) {
     EXPECT_EQ(Runner::Run(options), 4);
     EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "second scene"));
     EXPECT_FALSE(tw.log().Contains(Engine::LogType::Log, "main scene"));
-    EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(0, 0, 0));
+    EXPECT_EQ(Engine::Input::mousePosition(), Engine::Vector3(56, 78, 0));
   }
-  // Named input files still play in another scene.
+  // Named input files play instead.
   Engine::Input::Clear();
   Engine::Application::ClearQuitRequest();
   options.inputFiles = {game / "Input" / "move.json"};

@@ -57,7 +57,8 @@ void Shader::RegisterLoader() {
   });
 }
 
-Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
+Material::Material(std::shared_ptr<Shader> shader, std::string path)
+    : Asset(std::move(path)), shader_(std::move(shader)) {
   if (!shader_) throw ArgumentError("A material needs a shader");
   ++LiveMaterials();
 }
@@ -73,6 +74,30 @@ float Material::GetFloat(int id) const {
 
 int Material::liveCount() {
   return LiveMaterials();
+}
+
+void Material::RegisterLoader() {
+  Resources::RegisterLoader(".mat", [](std::string path, std::string source) -> std::shared_ptr<Asset> {
+    nlohmann::json json = nlohmann::json::parse(source, nullptr, false);
+    if (!json.is_object()) throw FormatError("Material " + path + " is not a JSON object");
+    const nlohmann::json shaderName = json.value("shader", nlohmann::json("Standard"));
+    if (!shaderName.is_string() || shaderName.get<std::string>().empty())
+      throw FormatError("Material " + path + ": \"shader\" must name a shader");
+    auto shader = Resources::Load<Shader>(shaderName.get<std::string>());
+    if (!shader) shader = std::make_shared<Shader>(shaderName.get<std::string>());
+    auto material = std::make_shared<Material>(std::move(shader), std::move(path));
+    if (json.contains("floats")) {
+      const nlohmann::json& floats = json["floats"];
+      if (!floats.is_object())
+        throw FormatError("Material " + material->path() + ": \"floats\" must be an object");
+      for (const auto& [name, value] : floats.items()) {
+        if (!value.is_number())
+          throw FormatError("Material " + material->path() + ": float " + name + " is not a number");
+        material->SetFloat(name, value.get<float>());
+      }
+    }
+    return material;
+  });
 }
 
 void Graphics::Blit(const std::shared_ptr<RenderTexture>& source,
@@ -145,6 +170,7 @@ void RegisterPlatformRenderRecords(ComponentRegistry& registry) {
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range);
   Shader::RegisterLoader();
+  Material::RegisterLoader();
 }
 
 }  // namespace Engine

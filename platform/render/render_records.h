@@ -55,9 +55,13 @@ enum class HideFlags : uint32_t { None = 0, HideAndDontSave = 61 };
 
 // Float properties by name or id over a shader. A material lives while a holder keeps it; the
 // holder that made it drops it to destroy it at once (liveCount tells tests how many live).
-class Material {
+// "*.mat" files under Resources/ load as materials (RegisterLoader): a JSON object with the
+// shader's resource path (a shader that no file holds is the engine's own of that name) and
+// optional float properties, {"shader": "Shaders/Standard", "floats": {"_Glossiness": 0.5}}.
+class Material final : public Asset {
  public:
-  explicit Material(std::shared_ptr<Shader> shader);
+  // path: the resource path when loaded from a file; empty for one made in code.
+  explicit Material(std::shared_ptr<Shader> shader, std::string path = "");
   ~Material();
   Material(const Material&) = delete;
   Material& operator=(const Material&) = delete;
@@ -73,6 +77,8 @@ class Material {
   bool HasProperty(int id) const { return floats_.count(id) > 0; }
 
   static int liveCount();
+  // Makes Resources load ".mat" files as materials; a malformed file raises FormatError.
+  static void RegisterLoader();
 
  private:
   std::shared_ptr<Shader> shader_;

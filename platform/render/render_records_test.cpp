@@ -146,6 +146,41 @@ TEST_F(RenderRecordsTest, ShadersLoadFromResourcesAndLightsFromScenes) {
   Resources::Reset();
 }
 
+TEST_F(RenderRecordsTest, MaterialFilesLoadAsMaterialsThatRenderersShare) {
+  auto folder = tw.dataFolder() / "Resources";
+  std::filesystem::create_directories(folder / "Shaders");
+  std::filesystem::create_directories(folder / "Materials");
+  std::ofstream(folder / "Shaders/Ghost.shader") << "// ghost\n";
+  std::ofstream(folder / "Materials/Shadow.mat")
+      << R"({"shader": "Shaders/Ghost", "floats": {"_Alpha": 0.5}})";
+  std::ofstream(folder / "Materials/Plain.mat") << R"({})";
+  std::ofstream(folder / "Materials/NoJson.mat") << "shader: x";
+  std::ofstream(folder / "Materials/BadFloat.mat") << R"({"floats": {"_Alpha": "half"}})";
+  std::ofstream(folder / "Materials/BadShader.mat") << R"({"shader": 3})";
+  Resources::SetRoot(tw.dataFolder());
+  auto shadow = Resources::Load<Material>("Materials/Shadow");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->name(), "Shadow");
+  EXPECT_EQ(shadow->shader(), Resources::Load<Shader>("Shaders/Ghost"));
+  EXPECT_EQ(shadow->GetFloat("_Alpha"), 0.5f);
+  auto plain = Resources::Load<Material>("Materials/Plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->shader()->path(), "Standard") << "the engine's own shader when no file holds it";
+  for (const char* bad : {"Materials/NoJson", "Materials/BadFloat", "Materials/BadShader"})
+    EXPECT_THROW(Resources::Load(bad), FormatError) << bad;
+
+  ObjectTemplate house("Prefab/House", nlohmann::json::parse(R"({"name": "House", "components": [
+      {"type": "Engine.MeshRenderer", "fields": {"sharedMaterial": {"asset": "Materials/Shadow"}}}],
+      "children": [{"name": "Roof", "components": [{"type": "Engine.MeshRenderer"}]}]})"));
+  GameObject* a = Instantiate(house);
+  GameObject* b = Instantiate(house);
+  EXPECT_EQ(a->GetComponent<MeshRenderer>()->sharedMaterial, shadow);
+  EXPECT_EQ(b->GetComponent<MeshRenderer>()->sharedMaterial, shadow) << "copies share the material";
+  EXPECT_EQ(a->transform()->Find("Roof")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial,
+            nullptr);
+  Resources::Reset();
+}
+
 TEST_F(RenderRecordsTest, ARendererBoxFollowsItsTransform) {
   ObjectTemplate truck("Prefab/Truck", nlohmann::json::parse(R"({"name": "Truck", "components": [
       {"type": "Engine.MeshRenderer", "fields": {"localBounds": {"center": [0, 1, 0], "size": [2, 2, 4]}}}]})"));

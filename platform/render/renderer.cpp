@@ -15,7 +15,8 @@ void RendererFields(FieldTableBuilder<T>& builder) {
       "enabled", [](const T& r) { return r.enabled(); }, [](T& r, const bool& on) { r.SetEnabled(on); });
   builder.Field("sortingLayerName", static_cast<std::string T::*>(&T::sortingLayerName))
       .Field("sortingOrder", static_cast<int T::*>(&T::sortingOrder))
-      .Field("localBounds", static_cast<Bounds T::*>(&T::localBounds));
+      .Field("localBounds", static_cast<Bounds T::*>(&T::localBounds))
+      .Field("sharedMaterial", static_cast<std::shared_ptr<Material> T::*>(&T::sharedMaterial));
 }
 
 }  // namespace

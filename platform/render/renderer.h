@@ -2,6 +2,7 @@
 // (the enabled switch of a truck's lamp, the sorting order that picks the top-most sprite).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -23,10 +24,14 @@ struct FieldValue<Bounds> : JsonFieldValue {
   static Bounds FromJson(const nlohmann::json& json) { return BoundsFromJson(json); }
 };
 
+class Material;
+
 // Base of the renderers; `enabled` (Component::SetEnabled) is the visibility switch.
 class Renderer : public Component {
  public:
   std::string sortingLayerName = "Default";
+  // The material it draws with, shared with every renderer given the same one; none by default.
+  std::shared_ptr<Material> sharedMaterial;
   int sortingOrder = 0;
   // The drawn box in the object's own space (a mesh's or sprite's extent).
   Bounds localBounds{Vector3::zero, Vector3::zero};

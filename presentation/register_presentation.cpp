@@ -8,6 +8,7 @@
 #include "presentation/model_display_on_ui.h"
 #include "presentation/slider_button.h"
 #include "presentation/ui_controller.h"
+#include "presentation/vask_ui.h"
 
 void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterUIController(registry);
@@ -19,4 +20,5 @@ void RegisterPresentation(Engine::ComponentRegistry& registry) {
   RegisterGuideHintUiTarget(registry);
   RegisterModelDisplayOnUi(registry);
   RegisterGuideDialogHint(registry);
+  RegisterPlacementMockUp(registry);
 }

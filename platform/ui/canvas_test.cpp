@@ -123,6 +123,16 @@ TEST_F(CanvasTest, RectangleContainsScreenPointIsHalfOpen) {
     EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rect, c.point), c.inside)
         << c.point.x << ", " << c.point.y;
   }
+  // Scaled to nothing on one axis (or under a parent that is), it covers no point, not every one.
+  for (Vector3 scale : {Vector3(0, 0, 0), Vector3(1, 0, 1), Vector3(0, 1, 1)}) {
+    box->transform()->SetLocalScale(scale);
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rect, {100, 50}))
+        << scale.x << ", " << scale.y;
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rect, {5000, -300}));
+  }
+  box->transform()->SetLocalScale({1, 1, 1});
+  canvas->transform()->SetLocalScale({0, 0, 1});
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rect, {100, 50}));
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
                                                         const Camera* camera) {
+  // A rectangle scaled to nothing on an axis covers no point (the inverse scale would map every
+  // point onto its pivot).
+  if (!rect) return false;
+  const Vector3 scale = rect->transform()->lossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f) return false;
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   return rect->rect().Contains(local);

@@ -27,7 +27,7 @@ class RectTransformUtility {
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
                                                  const Camera* camera, Vector2& localPoint);
   // True when the point's local position lies in the rectangle: left and bottom edges inside,
-  // right and top edges outside.
+  // right and top edges outside. A rectangle scaled to zero on x or y contains no point.
   static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
                                            const Camera* camera = nullptr);
 };

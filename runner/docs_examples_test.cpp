@@ -23,6 +23,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/test_world.h"
+#include "platform/render/render_records.h"
 #include "runner/runner.h"
 
 namespace {
@@ -159,6 +160,21 @@ TEST_F(DocsExamplesTest, SceneObjectAndComponentExamplesLoadAsAScene) {
   EXPECT_EQ(Engine::LayerMask::LayerToName(road->layer()), "UI");
   EXPECT_EQ(road->components().size(), 2u) << "the transform and the component of the example";
   EXPECT_TRUE(tw.log().Texts(Engine::LogType::Error).empty());
+}
+
+TEST_F(DocsExamplesTest, MaterialExamplesLoadAsMaterials) {
+  const std::filesystem::path game = tw.dataFolder() / "game";
+  std::filesystem::create_directories(game / "Resources/Docs");
+  int n = 0;
+  for (const std::string& block : Blocks("scene-format.md", "json")) {
+    if (block.find("\"shader\"") == std::string::npos) continue;
+    const std::string name = "Example" + std::to_string(n++);
+    std::ofstream(game / "Resources/Docs" / (name + ".mat")) << block;
+    Engine::Resources::SetRoot(game);
+    EXPECT_NE(Engine::Resources::Load<Engine::Material>("Docs/" + name), nullptr) << block;
+  }
+  EXPECT_GE(n, 1);
+  Engine::Resources::Reset();
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "runner/dts_command.h"
 #include "runner/input_script.h"
 #include "runner/sample_panel_log.h"
+#include "runner/placement_reporter.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
@@ -164,6 +165,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTaps(registry);
   RegisterSampleTruckDriver(registry);
   RegisterSamplePanelLog(registry);
+  RegisterPlacementReporter(registry);
   RegisterCore(registry);
   RegisterServices(registry);
   RegisterHost(registry);

@@ -533,6 +533,7 @@ declare namespace host {
       GetComponent(typeName: "PushManager"): host.Engine.Component | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
+      GetComponent(typeName: "Runner.PlacementReporter"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
@@ -552,6 +553,8 @@ declare namespace host {
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
+      GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
+      GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
     }
     /** Reached for its statics and for instanceof; not called or extended. */
@@ -669,6 +672,7 @@ declare namespace host {
       GetComponent(typeName: "PushManager"): host.Engine.Component | null;
       GetComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       GetComponent(typeName: "RayManager"): host.RayManager | null;
+      GetComponent(typeName: "Runner.PlacementReporter"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
@@ -688,6 +692,8 @@ declare namespace host {
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
+      GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
+      GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
       AddComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
@@ -760,6 +766,7 @@ declare namespace host {
       AddComponent(typeName: "PushManager"): host.Engine.Component | null;
       AddComponent(typeName: "QueuePoint"): host.QueuePoint | null;
       AddComponent(typeName: "RayManager"): host.RayManager | null;
+      AddComponent(typeName: "Runner.PlacementReporter"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SamplePanelLog"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
@@ -779,6 +786,8 @@ declare namespace host {
       AddComponent(typeName: "TestBehavior"): host.Engine.Component | null;
       AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       AddComponent(typeName: "UIController"): host.Engine.Component | null;
+      AddComponent(typeName: "VaskUI"): host.Engine.Component | null;
+      AddComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       AddComponent(typeName: "WebRequest"): host.Engine.Component | null;
     }
     const GameObject: {

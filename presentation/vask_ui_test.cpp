@@ -404,7 +404,9 @@ TEST_F(VaskUITest, TheHeldMouseOverAPlotRestartsTheSlideEveryFrame) {
     Engine::Input::SetMousePosition(Screen(Find("空地/2")->position()));
     tw.Step(1, kStep);
     EXPECT_EQ(Engine::RunningTweenCount(), running + 2 * held) << held;
-    if (held == 1) EXPECT_NEAR(PanelY(), oneFrame, 1e-3f) << "the first slide's first step";
+    if (held == 1) {
+      EXPECT_NEAR(PanelY(), oneFrame, 1e-3f) << "the first slide's first step";
+    }
     EXPECT_LT(PanelY(), 0.0f) << held;
   }
   // The panel is open once the slide of the last held frame has run its 0.5 s.

@@ -249,6 +249,40 @@ TEST_F(GuideHintUiTargetTest, ScriptsSetThePathAndTheAction) {
   EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
 }
 
+// A template that leaves out the hand or the click area gives a hint that does nothing, and bad
+// values from scripts are refused as errors.
+TEST_F(GuideHintUiTargetTest, IncompleteTemplatesAndBadScriptValues) {
+  MakeTarget("Start", {50, 20}, {40, 20});
+  Engine::ObjectTemplate bare("Guide/Bare", nlohmann::json::parse(R"({"name": "Bare", "components": [
+      {"type": "Engine.RectTransform"}, {"type": "Orvo.GuideHintUiTarget"}]})"));
+  Engine::LogCapture log;
+  auto* hint = Engine::Instantiate(bare, canvas->transform(), false)->GetComponent<GuideHintUiTarget>();
+  hint->targetPath = "UI/Start";
+  int clicks = 0;
+  hint->SetClickAction([&clicks] { ++clicks; });
+  ui.tw.StepSeconds(0.5, kStep);
+  Tap({150, 70});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NE(hint->target.Get(), nullptr);
+  EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
+
+  Engine::ScriptRegistry registry;
+  Engine::RegisterEngineBindings(registry);
+  Engine::RegisterInterfaceBindings(registry);
+  RegisterPresentationBindings(registry);
+  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  EXPECT_EQ(
+      engine->Eval<std::string>(
+          "var h = host.Engine.GameObject.Find('UI/Bare(Clone)').GetComponent('Orvo.GuideHintUiTarget');"
+          "var seen = [];"
+          "try { h.targetPath = 5; seen.push('taken'); } catch (e) { seen.push('refused'); }"
+          "try { h.SetClickAction('not a function'); seen.push('taken'); } catch (e) { seen.push('refused'); "
+          "}"
+          "h.SetClickAction(null); seen.push(String(h.clickAction)); seen.join()",
+          "bad"),
+      "refused,refused,null");
+}
+
 // The documentation's example is what users copy: it must run.
 TEST_F(GuideHintUiTargetTest, DocExampleRuns) {
   std::ifstream in(std::filesystem::path(std::getenv("ROADNEST_SOURCE_DIR")) / "docs/interface.md");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -219,6 +220,29 @@ TEST_F(ModelDisplayOnUiTest, LightEnableSwitchesTheLightObject) {
   EXPECT_FALSE(view->m_DirectionLight->gameObject()->activeSelf());
   view->LightEnable(true);
   EXPECT_TRUE(view->m_DirectionLight->gameObject()->activeSelf());
+}
+
+// The sample game's model view, its greyscale shader and its truck model load and work together.
+TEST_F(ModelDisplayOnUiTest, TheGamesModelViewShowsItsTruck) {
+  const char* source = std::getenv("ROADNEST_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  Engine::Resources::SetRoot(std::filesystem::path(source) / "game");
+  auto tmpl = Engine::Resources::Load<Engine::ObjectTemplate>("Guide/ModelView");
+  ASSERT_NE(tmpl, nullptr);
+  Engine::LogCapture log;
+  auto* view = Engine::Instantiate(*tmpl)->GetComponent<ModelDisplayOnUi>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->curShader, nullptr);
+  view->Setup("Guide/TruckModel", false);
+  tw.Step();
+  EXPECT_EQ(view->m_Container->childCount(), 1);
+  EXPECT_EQ(view->m_Camera->targetTexture, ModelDisplayOnUi::TEX);
+  EXPECT_EQ(ModelDisplayOnUi::TEX->width(), 512);
+  ASSERT_NE(view->curMaterial, nullptr);
+  EXPECT_EQ(view->curMaterial->GetFloat("_LuminosityAmount"), 1.0f);
+  view->LightEnable(false);
+  EXPECT_FALSE(view->m_DirectionLight->gameObject()->activeSelf());
+  EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
 
 }  // namespace

@@ -127,9 +127,13 @@ void VaskUI::Awake() {
     items_.push_back(item);
     Engine::Button* button = item ? item->GetComponentInChildren<Engine::Button>(true) : nullptr;
     if (button) {
+      // The buttons may outlive the panel (they hang under the list): hold both by handle.
       Engine::Ref<Engine::GameObject> named = item;
-      button->onClick.AddListener([this, named] {
-        if (Engine::GameObject* g = named.Get()) OnSelectUI(StringExtension::ToInt(g->name(), 0));
+      Engine::Ref<VaskUI> self = this;
+      button->onClick.AddListener([self, named] {
+        VaskUI* ui = self.Get();
+        Engine::GameObject* g = named.Get();
+        if (ui && g) ui->OnSelectUI(StringExtension::ToInt(g->name(), 0));
       });
     }
     buildUIList.push_back(button);

@@ -576,6 +576,13 @@ TEST_F(VaskUITest, WithoutCameraOrSettingsFramesSkipTheirStep) {
   tw.Step(2, kStep);
   EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "没有选中空地"));
   EXPECT_EQ(lone->transform()->localScale(), Engine::Vector3(0, 0, 0));
+
+  // The kind buttons and bubbles outlive a destroyed panel without effect.
+  Engine::Button* kind = ui->buildUIList[1].Get();
+  Engine::DestroyImmediate(ui->gameObject());
+  kind->onClick.Invoke();
+  tw.Step(2, kStep);
+  EXPECT_EQ(Bubbles()[0]->transform()->localScale(), Engine::Vector3(0.8f, 0.8f, 0.8f)) << "as it last was";
 }
 
 }  // namespace

@@ -35,13 +35,14 @@
 #include "platform/text/date_time.h"
 #include "platform/ui/register_ui.h"
 #include "platform/waypoints/register_waypoints.h"
+#include "presentation/audio_3d_source.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/input_script.h"
-#include "runner/sample_panel_log.h"
 #include "runner/placement_reporter.h"
+#include "runner/sample_panel_log.h"
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
@@ -217,6 +218,7 @@ int Run(const RunOptions& options) {
   // an earlier run in this process (another game folder, another data folder) do not carry over.
   Addressables::Reset();
   Template::DownloadManager::ResetStatics();
+  Orvo::Audio3DSource::StopAudio = false;  // an earlier run's sound switch does not carry over
   if (scenes.empty()) {
     Log::Error("app.json lists no scenes");
     return 1;

@@ -130,6 +130,16 @@ TEST_F(WorldPanelsTest, ASecondRunInTheSameProcessPlaysTheSame) {
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
   EXPECT_TRUE(Lines("after its script engine was disposed", Engine::LogType::Warning).empty());
+
+  // The toggle left the sound switched off; a run without input starts with it on.
+  EXPECT_TRUE(Orvo::Audio3DSource::StopAudio);
+  Runner::RunOptions shortRun;
+  shortRun.gameFolder = SourceDir() / "game";
+  shortRun.dataDir = tw.dataFolder() / "data";
+  shortRun.frames = 1;
+  shortRun.noInput = true;
+  EXPECT_EQ(Runner::Run(shortRun), 0);
+  EXPECT_FALSE(Orvo::Audio3DSource::StopAudio);
 }
 
 struct BrokenAsset {

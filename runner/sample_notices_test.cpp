@@ -14,6 +14,7 @@
 #include "platform/sdk/local_notification_sdk.h"
 #include "platform/text/date_time.h"
 #include "runner/runner.h"
+#include "services/notification_sender.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ fs::path SourceDir() {
 
 class SampleNoticesTest : public ::testing::Test {
  protected:
+  // The channel is reset once per process: this run stands for a fresh launch, also when
+  // other runs came before it in this test program.
+  void SetUp() override { Template::AndroidNotificationSender::ResetProcessState(); }
   void TearDown() override {
     Engine::Application::Reset();
     Engine::Log::Reset();

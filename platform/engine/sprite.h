@@ -1,6 +1,6 @@
-// Engine::Texture, Texture2D and Sprite: images as the headless engine keeps them. Nothing is
-// decoded or drawn; a texture is its pixel size, and a sprite is the bytes of its image file with
-// the pixel size read from the file's header (a PNG's IHDR chunk) and a texture of that size.
+// Engine::Sprite: an image asset as the headless engine keeps it. Nothing is decoded or drawn; a
+// sprite is the bytes of its image file with the pixel size read from the file's header (a PNG's
+// IHDR chunk) and a texture of that size (texture.h).
 // Resources loads "*.png" files under Resources/ as sprites once Sprite::RegisterLoader has run;
 // scene files name a sprite as {"asset": "Guide/Portrait"}, its resource path.
 #pragma once
@@ -14,35 +14,11 @@
 
 #include "platform/engine/field_value.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/texture.h"
 #include "platform/math/rect.h"
 #include "platform/math/vector2_int.h"
 
 namespace Engine {
-
-class Texture {
- public:
-  Texture(std::string name, int width, int height) : name_(std::move(name)), width_(width), height_(height) {}
-  virtual ~Texture() = default;
-  const std::string& name() const { return name_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-
- protected:
-  void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
-
- private:
-  std::string name_;
-  int width_ = 0;
-  int height_ = 0;
-};
-
-class Texture2D final : public Texture {
- public:
-  using Texture::Texture;
-};
 
 // The pixel size in a PNG file's header; nullopt when the bytes are no PNG or the header is cut
 // short or names a zero or oversized side.

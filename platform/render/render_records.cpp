@@ -43,12 +43,33 @@ bool RenderTexture::Create() {
   return true;
 }
 
+namespace {
+
+struct PropertyIds {
+  std::map<std::string, int, std::less<>> ids;
+  std::vector<std::string> names;  // by id - 1
+};
+
+PropertyIds& Properties() {
+  static PropertyIds properties;
+  return properties;
+}
+
+}  // namespace
+
 int Shader::PropertyToID(std::string_view name) {
-  static std::map<std::string, int, std::less<>> ids;
-  if (auto it = ids.find(name); it != ids.end()) return it->second;
-  int id = static_cast<int>(ids.size()) + 1;
-  ids.emplace(std::string(name), id);
+  PropertyIds& p = Properties();
+  if (auto it = p.ids.find(name); it != p.ids.end()) return it->second;
+  int id = static_cast<int>(p.ids.size()) + 1;
+  p.ids.emplace(std::string(name), id);
+  p.names.emplace_back(name);
   return id;
+}
+
+std::string Shader::PropertyName(int id) {
+  const PropertyIds& p = Properties();
+  if (id < 1 || id > static_cast<int>(p.names.size())) return "#" + std::to_string(id);
+  return p.names[static_cast<size_t>(id) - 1];
 }
 
 void Shader::RegisterLoader() {
@@ -65,6 +86,53 @@ Material::Material(std::shared_ptr<Shader> shader, std::string path)
 
 Material::~Material() {
   --LiveMaterials();
+}
+
+void Material::SetFloat(int id, float value) {
+  floats_[id] = value;
+  MaterialWrite write;
+  write.kind = MaterialWrite::Kind::Float;
+  write.name = Shader::PropertyName(id);
+  write.value = value;
+  writes_.push_back(std::move(write));
+}
+
+void Material::SetOverrideTag(std::string_view tag, std::string_view value) {
+  if (value.empty()) {
+    if (auto it = tags_.find(tag); it != tags_.end()) tags_.erase(it);
+  } else {
+    tags_[std::string(tag)] = std::string(value);
+  }
+  MaterialWrite write;
+  write.kind = MaterialWrite::Kind::Tag;
+  write.name = std::string(tag);
+  write.text = std::string(value);
+  writes_.push_back(std::move(write));
+}
+
+std::string Material::GetTag(std::string_view tag, bool /*searchFallbacks*/,
+                             std::string_view defaultValue) const {
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? std::string(defaultValue) : it->second;
+}
+
+void Material::EnableKeyword(std::string_view keyword) {
+  keywords_.emplace(keyword);
+  writes_.push_back({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, true});
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+  if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
+  writes_.push_back({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, false});
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return keywords_.find(keyword) != keywords_.end();
+}
+
+void Material::SetRenderQueue(int queue) {
+  renderQueue_ = queue < 0 ? -1 : queue;
+  writes_.push_back({MaterialWrite::Kind::Queue, "", "", static_cast<float>(queue), false});
 }
 
 float Material::GetFloat(int id) const {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,14 +49,29 @@ class Shader final : public Asset {
   explicit Shader(std::string path) : Asset(std::move(path)) {}
   // An id stable for the process run per property name (the same name gives the same id).
   static int PropertyToID(std::string_view name);
+  // The name of an id PropertyToID gave ("#<id>" for another number).
+  static std::string PropertyName(int id);
   // Makes Resources load ".shader" files as shaders.
   static void RegisterLoader();
 };
 
 enum class HideFlags : uint32_t { None = 0, HideAndDontSave = 61 };
 
-// Float properties by name or id over a shader. A material lives while a holder keeps it; the
-// holder that made it drops it to destroy it at once (liveCount tells tests how many live).
+// One write to a material, as recorded in order (tests read what a helper set and in which
+// order): a tag (name, text), a float property (name, value), a keyword (name, on) or the render
+// queue (value).
+struct MaterialWrite {
+  enum class Kind { Tag, Float, Keyword, Queue };
+  Kind kind = Kind::Float;
+  std::string name;
+  std::string text;
+  float value = 0.0f;
+  bool on = false;
+};
+
+// Float properties by name or id over a shader, override tags, keywords and the render queue.
+// A material lives while a holder keeps it; the holder that made it drops it to destroy it at
+// once (liveCount tells tests how many live).
 // "*.mat" files under Resources/ load as materials (RegisterLoader): a JSON object with the
 // shader's resource path (a shader that no file holds is the engine's own of that name) and
 // optional float properties, {"shader": "Shaders/Standard", "floats": {"_Glossiness": 0.5}}.
@@ -70,11 +87,31 @@ class Material final : public Asset {
   HideFlags hideFlags = HideFlags::None;
 
   void SetFloat(std::string_view name, float value) { SetFloat(Shader::PropertyToID(name), value); }
-  void SetFloat(int id, float value) { floats_[id] = value; }
+  void SetFloat(int id, float value);
+  // Integer properties are float properties (the engine stores both the same way).
+  void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
   // 0 when unset.
   float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
   float GetFloat(int id) const;
   bool HasProperty(int id) const { return floats_.count(id) > 0; }
+
+  // An override of the shader's tag (an empty value clears it); GetTag answers the override or
+  // the fallback.
+  void SetOverrideTag(std::string_view tag, std::string_view value);
+  std::string GetTag(std::string_view tag, bool searchFallbacks, std::string_view defaultValue = "") const;
+
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
+
+  // -1 means the shader's own queue, which renderQueue() then answers.
+  void SetRenderQueue(int queue);
+  int renderQueue() const { return renderQueue_ < 0 ? kShaderRenderQueue : renderQueue_; }
+  // The geometry queue, where the headless shaders draw.
+  static constexpr int kShaderRenderQueue = 2000;
+
+  // Every tag, float, keyword and queue write since the material was made, in order.
+  const std::vector<MaterialWrite>& writes() const { return writes_; }
 
   static int liveCount();
   // Makes Resources load ".mat" files as materials; a malformed file raises FormatError.
@@ -83,6 +120,10 @@ class Material final : public Asset {
  private:
   std::shared_ptr<Shader> shader_;
   std::unordered_map<int, float> floats_;
+  std::map<std::string, std::string, std::less<>> tags_;
+  std::set<std::string, std::less<>> keywords_;
+  int renderQueue_ = -1;
+  std::vector<MaterialWrite> writes_;
 };
 
 // One recorded copy. A null destination is the screen. The record does not keep the material

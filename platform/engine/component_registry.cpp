@@ -25,6 +25,16 @@ std::string ClassNameOf(const std::type_info& type) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+namespace {
+
+// The methods this registry added; typed methods the reflection registry keeps in the same
+// table are its own to drop.
+void ClearMessageMethods(ComponentType& type) {
+  std::erase_if(type.methods, [](const MethodInfo& m) { return static_cast<bool>(m.invoke); });
+}
+
+}  // namespace
+
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   for (const auto& f : fields) {
     if (f.name == fieldName) return &f;
@@ -34,7 +44,7 @@ const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
 
 const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
   for (const auto& m : methods) {
-    if (m.name == methodName) return &m;
+    if (m.name == methodName && m.invoke) return &m;
   }
   return nullptr;
 }
@@ -55,7 +65,7 @@ void ComponentRegistry::Add(ComponentType& type, std::string name) {
   }
   type.name = name;
   type.fields.clear();
-  type.methods.clear();
+  ClearMessageMethods(type);
   types_[std::move(name)] = &type;
 }
 
@@ -74,7 +84,7 @@ void ComponentRegistry::Reset() {
   for (auto& [name, type] : types_) {
     type->name.clear();
     type->fields.clear();
-    type->methods.clear();
+    ClearMessageMethods(*type);
   }
   types_.clear();
 }

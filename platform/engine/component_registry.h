@@ -90,13 +90,19 @@ class FieldTableBuilder {
     return *this;
   }
 
-  // A method that messages and scene-bound listeners reach by name.
+  // A method that messages and scene-bound listeners reach by name (and reflection too).
   FieldTableBuilder& Method(std::string name, void (T::*method)()) {
     for (auto& existing : type_.methods) {
-      if (existing.name == name) throw ArgumentError("Method registered twice: " + name);
+      if (existing.name == name && existing.invoke) throw ArgumentError("Method registered twice: " + name);
     }
-    type_.methods.push_back(
-        MethodInfo{std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    MethodInfo info;
+    info.name = std::move(name);
+    info.invoke = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+    info.call = [method](void* self, const std::vector<std::any>&) -> std::any {
+      (static_cast<T*>(self)->*method)();
+      return {};
+    };
+    type_.methods.push_back(std::move(info));
     return *this;
   }
 

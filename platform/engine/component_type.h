@@ -3,12 +3,14 @@
 // scene loading, script field access, set-by-name and instantiation.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -64,11 +66,18 @@ struct FieldInfo {
   std::function<void(Component&, const Component&)> copy;
 };
 
-// A method without arguments that messages (GameObject::SendMessage) and scene-bound event
-// listeners call by name.
+// A method by name. Messages (GameObject::SendMessage) and scene-bound event listeners call the
+// parameterless ones through `invoke`; the reflection registry (core/reflection.h) keeps typed
+// methods, overloads included, in the same table and calls them through `call`.
 struct MethodInfo {
   std::string name;
+  // Null for a method that messages and listeners do not reach.
   std::function<void(Component&)> invoke;
+  std::vector<std::type_index> parameterTypes;
+  bool isStatic = false;
+  // self: the object (the registered class's own address; null for a static method); args
+  // hold exactly parameterTypes. An empty result is no value (void).
+  std::function<std::any(void* self, const std::vector<std::any>& args)> call;
 };
 
 struct ComponentType {
@@ -86,6 +95,7 @@ struct ComponentType {
   std::vector<MethodInfo> methods;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
+  // The method of that name that messages reach (one with `invoke`).
   const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
+#include "platform/input/gui.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
@@ -56,6 +57,29 @@ struct StepReader {
   }
 
   int Finger(const char* key = "finger", int fallback = 0) const { return Integer(key, fallback, 0); }
+
+  Engine::KeyCode KeyName(const json& v, const std::string& what) const {
+    std::optional<Engine::KeyCode> key;
+    if (v.is_string()) key = Engine::KeyCodeFromName(v.get<std::string>());
+    if (!key || *key == Engine::KeyCode::None) {
+      Fail("\"" + what + "\" must name a key (\"V\", \"Space\", \"LeftArrow\", \"Alpha1\", ...)");
+    }
+    return *key;
+  }
+
+  // "key": one name, or "keys": names pressed in the same frame, in their order.
+  std::vector<Engine::KeyCode> Keys() const {
+    std::vector<Engine::KeyCode> keys;
+    if (Has("key") == Has("keys")) Fail("a key step needs one of \"key\" or \"keys\"");
+    if (Has("key")) {
+      keys.push_back(KeyName(step["key"], "key"));
+    } else {
+      const json& list = step["keys"];
+      if (!list.is_array() || list.empty()) Fail("\"keys\" must be a list of key names");
+      for (const json& k : list) keys.push_back(KeyName(k, "keys"));
+    }
+    return keys;
+  }
 
   InputPosition Position(const char* key) const {
     if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
@@ -121,6 +145,35 @@ void AddStep(const StepReader& r, std::vector<InputEvent>& out) {
     }
     if (!e.position && !e.button) r.Fail("a mouse step needs \"position\" or \"button\"");
     out.push_back(e);
+  } else if (action == "key") {
+    if (!r.Has("down") || !r.step["down"].is_boolean()) r.Fail("\"down\" must be true (pressed) or false");
+    for (Engine::KeyCode key : r.Keys()) {
+      InputEvent e = event(Kind::Key, time, 0);
+      e.key = key;
+      e.button = r.step["down"].get<bool>();
+      out.push_back(e);
+    }
+  } else if (action == "press") {
+    std::vector<Engine::KeyCode> keys = r.Keys();
+    double up = time + r.Number("duration", 0.1);
+    for (bool pressed : {true, false}) {
+      for (Engine::KeyCode key : keys) {
+        InputEvent e = event(Kind::Key, pressed ? time : up, 0);
+        e.key = key;
+        e.button = pressed;
+        out.push_back(e);
+      }
+    }
+  } else if (action == "click") {
+    InputEvent e = event(Kind::Click, time, 0);
+    if (r.Has("label") == r.Has("position")) r.Fail("a click needs one of \"position\" or \"label\"");
+    if (r.Has("label")) {
+      if (!r.step["label"].is_string()) r.Fail("\"label\" must be text");
+      e.label = r.step["label"].get<std::string>();
+    } else {
+      e.position = r.Position("position");
+    }
+    out.push_back(e);
   } else if (action == "tap") {
     int finger = r.Finger();
     InputEvent down = event(Kind::FingerDown, time, finger);
@@ -181,7 +234,8 @@ void AddStep(const StepReader& r, std::vector<InputEvent>& out) {
     out.push_back(event(Kind::FingerUp, up, first));
     out.push_back(event(Kind::FingerUp, up, second));
   } else {
-    r.Fail("unknown action \"" + action + "\" (down, move, up, mouse, tap, drag or pinch)");
+    r.Fail("unknown action \"" + action +
+           "\" (down, move, up, mouse, key, click, tap, drag, pinch or press)");
   }
 }
 
@@ -299,6 +353,16 @@ void InputScript::FeedUntil(double now) {
       case Kind::Mouse:
         if (at) Engine::Input::SetMousePosition(*at);
         if (e.button) Engine::Input::SetMouseButton(0, *e.button);
+        break;
+      case Kind::Key:
+        Engine::Input::SetKey(e.key, e.button.value_or(false));
+        break;
+      case Kind::Click:
+        if (e.label) {
+          Engine::Gui::ClickLabel(*e.label);
+        } else if (at) {
+          Engine::Gui::Click(*at);
+        }
         break;
     }
   }

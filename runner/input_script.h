@@ -1,7 +1,8 @@
 // Input scripts of the runner: JSON files of timed steps (finger downs, moves and ups, mouse
-// states, and tap, drag and pinch helpers) that the run feeds into Engine::Input as its clock
-// passes each step's time (unscaled seconds from the start of the run). Positions are pixels
-// from the lower-left corner, or a named object's screen point. Format: docs/input-script.md.
+// states, keys, clicks on immediate-mode buttons, and tap, drag, pinch and press helpers) that the run feeds
+// into Engine::Input as its clock passes each step's time (unscaled seconds from the start of the run).
+// Positions are pixels from the lower-left corner, or a named object's screen point. Format:
+// docs/input-script.md.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/math/vector2.h"
 
 namespace Runner {
@@ -24,7 +26,7 @@ struct InputPosition {
 };
 
 struct InputEvent {
-  enum class Kind { FingerDown, FingerMove, FingerUp, Mouse };
+  enum class Kind { FingerDown, FingerMove, FingerUp, Mouse, Key, Click };
   double time = 0.0;
   Kind kind = Kind::FingerDown;
   int finger = 0;
@@ -32,8 +34,11 @@ struct InputEvent {
   // A drag's move lies blend of the way from position to towards (both resolved when fed).
   std::optional<InputPosition> towards;
   float blend = 0.0f;
-  // Mouse: the left button's state, when the step sets it.
+  // Mouse: the left button's state, when the step sets it. Key: pressed or released.
   std::optional<bool> button;
+  Engine::KeyCode key = Engine::KeyCode::None;
+  // Click: the immediate-mode button's label, when the click names one instead of a position.
+  std::optional<std::string> label;
   // The file and step it came from, for messages.
   std::string where;
 };

@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/transform.h"
+#include "platform/input/gui.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -163,6 +164,18 @@ TEST_F(InputScriptTest, MalformedStepsNameTheirFileAndStep) {
        "\"fingers\" must be two different finger ids"},
       {R"({"steps": [{"time": 0, "action": "mouse"}]})", "a mouse step needs"},
       {R"({"steps": [5]})", "step 1: a step must be an object"},
+      {R"({"steps": [{"time": 0, "action": "press", "key": "v"}]})", "\"key\" must name a key"},
+      {R"({"steps": [{"time": 0, "action": "press", "key": "None"}]})", "\"key\" must name a key"},
+      {R"({"steps": [{"time": 0, "action": "press", "keys": []}]})", "\"keys\" must be a list"},
+      {R"({"steps": [{"time": 0, "action": "press", "keys": ["V", 3]}]})", "\"keys\" must name a key"},
+      {R"({"steps": [{"time": 0, "action": "press"}]})", "needs one of \"key\" or \"keys\""},
+      {R"({"steps": [{"time": 0, "action": "key", "key": "V", "keys": ["D"], "down": true}]})",
+       "needs one of \"key\" or \"keys\""},
+      {R"({"steps": [{"time": 0, "action": "key", "key": "V"}]})", "\"down\" must be true"},
+      {R"({"steps": [{"time": 0, "action": "click"}]})", "needs one of \"position\" or \"label\""},
+      {R"({"steps": [{"time": 0, "action": "click", "label": "a", "position": [1, 1]}]})",
+       "needs one of \"position\" or \"label\""},
+      {R"({"steps": [{"time": 0, "action": "click", "label": 5}]})", "\"label\" must be text"},
   };
   for (const Case& c : cases) {
     try {
@@ -196,6 +209,51 @@ TEST_F(InputScriptTest, ARunPlaysTheGivenFilesOrTheGamesOwnInNameOrder) {
   EXPECT_THROW(InputScript::ForRun(game, {game / "missing.json"}, false), Engine::IOError);
 }
 
+TEST_F(InputScriptTest, KeysGoDownAndUpInTheirFramesAndTogetherInOneFrame) {
+  InputScript s = Parse(R"({"steps": [
+      {"time": 0, "action": "press", "keys": ["LeftArrow", "RightArrow"], "duration": 0.03},
+      {"time": 0.1, "action": "key", "key": "V", "down": true},
+      {"time": 0.1, "action": "key", "key": "V", "down": false}]})");
+  std::vector<std::string> seen;
+  int frame = 0;
+  for (double t = 0; t < 0.2;) {
+    t += 1.0 / 64;
+    s.FeedUntil(t);
+    tw.Step(1, 1.0 / 64);
+    ++frame;
+    using Engine::KeyCode;
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::V}) {
+      if (Input::GetKeyDown(k))
+        seen.push_back(std::string(Engine::KeyCodeName(k)) + " down " + std::to_string(frame));
+      if (Input::GetKeyUp(k))
+        seen.push_back(std::string(Engine::KeyCodeName(k)) + " up " + std::to_string(frame));
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"LeftArrow down 1", "RightArrow down 1", "LeftArrow up 2",
+                                            "RightArrow up 2", "V down 7", "V up 8"}));
+}
+
+TEST_F(InputScriptTest, ClicksReachImmediateModeButtonsByPointOrLabel) {
+  InputScript s = Parse(R"({"steps": [
+      {"time": 0, "action": "click", "position": [60, 80]},
+      {"time": 0.05, "action": "click", "label": "Save"},
+      {"time": 0.1, "action": "click", "position": {"object": "Nobody"}}]})");
+  // The screen is 100 pixels high: the point (60, 80) is row 20 from the top.
+  const Engine::Rect top(50, 10, 20, 20);
+  std::vector<std::string> seen;
+  int frame = 0;
+  for (double t = 0; t < 0.2;) {
+    t += 1.0 / 64;
+    s.FeedUntil(t);
+    tw.Step(1, 1.0 / 64);
+    ++frame;
+    if (Engine::Gui::Button(top, "Load")) seen.push_back("Load " + std::to_string(frame));
+    if (Engine::Gui::Button({0, 90, 5, 5}, "Save")) seen.push_back("Save " + std::to_string(frame));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Load 1", "Save 4"}));
+  EXPECT_TRUE(tw.log().Contains(Engine::LogType::Error, "no screen point for the object \"Nobody\""));
+}
+
 TEST_F(InputScriptTest, TheGuidesExamplesLoad) {
   // CTest sets the source folder; run by hand from the source folder it is the current one.
   const char* source = std::getenv("ROADNEST_SOURCE_DIR");
@@ -213,7 +271,7 @@ TEST_F(InputScriptTest, TheGuidesExamplesLoad) {
     EXPECT_NO_THROW(InputScript::Parse(block, "docs/input-script.md"));
     ++scripts;
   }
-  EXPECT_EQ(scripts, 2);
+  EXPECT_EQ(scripts, 3);
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ namespace Engine {
 namespace {
 
 constexpr int kButtons = 3;
+constexpr int kKeys = static_cast<int>(KeyCode::Alpha9) + 1;
+
+constexpr std::string_view kKeyNames[kKeys] = {
+    "None",   "Space",  "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Return", "A",
+    "B",      "C",      "D",         "E",          "F",       "G",         "H",      "I",      "J",
+    "K",      "L",      "M",         "N",          "O",       "P",         "Q",      "R",      "S",
+    "T",      "U",      "V",         "W",          "X",       "Y",         "Z",      "Alpha0", "Alpha1",
+    "Alpha2", "Alpha3", "Alpha4",    "Alpha5",     "Alpha6",  "Alpha7",    "Alpha8", "Alpha9"};
 
 struct Finger {
   int id = 0;
@@ -30,6 +38,21 @@ struct Button {
   bool up = false;
   // Fed states not yet shown; one change is shown per frame so no press goes unseen.
   std::vector<bool> pending;
+
+  void Step() {
+    down = up = false;
+    if (pending.empty()) return;
+    bool next = pending.front();
+    pending.erase(pending.begin());
+    if (next == held) return;
+    held = next;
+    (next ? down : up) = true;
+  }
+
+  void Feed(bool pressed) {
+    bool last = pending.empty() ? held : pending.back();
+    if (last != pressed) pending.push_back(pressed);
+  }
 };
 
 struct State {
@@ -39,12 +62,14 @@ struct State {
   Vector2 mouseFed;
   Vector2 mouseShown;
   Button buttons[kButtons];
+  Button keys[kKeys];
 
   void Clear() {
     fingers.clear();
     touches.clear();
     mouseFed = mouseShown = Vector2();
     for (Button& b : buttons) b = Button{};
+    for (Button& k : keys) k = Button{};
   }
 
   void Step() {
@@ -73,15 +98,8 @@ struct State {
       touches.push_back(t);
     }
     mouseShown = mouseFed;
-    for (Button& b : buttons) {
-      b.down = b.up = false;
-      if (b.pending.empty()) continue;
-      bool next = b.pending.front();
-      b.pending.erase(b.pending.begin());
-      if (next == b.held) continue;
-      b.held = next;
-      (next ? b.down : b.up) = true;
-    }
+    for (Button& b : buttons) b.Step();
+    for (Button& k : keys) k.Step();
   }
 };
 
@@ -103,6 +121,12 @@ Finger* FindDown(State& s, int fingerId) {
   return nullptr;
 }
 
+const Button* Key(KeyCode key) {
+  int index = static_cast<int>(key);
+  if (index <= 0 || index >= kKeys) return nullptr;
+  return &Current().keys[index];
+}
+
 void Lift(int fingerId, bool canceled) {
   if (Finger* f = FindDown(Current(), fingerId)) {
     f->lifted = true;
@@ -111,6 +135,18 @@ void Lift(int fingerId, bool canceled) {
 }
 
 }  // namespace
+
+std::string_view KeyCodeName(KeyCode key) {
+  int index = static_cast<int>(key);
+  return index >= 0 && index < kKeys ? kKeyNames[index] : std::string_view();
+}
+
+std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
+  for (int i = 0; i < kKeys; ++i) {
+    if (kKeyNames[i] == name) return static_cast<KeyCode>(i);
+  }
+  return std::nullopt;
+}
 
 void Input::Install() {
   Current();
@@ -182,9 +218,28 @@ void Input::SetMousePosition(const Vector2& position) {
 void Input::SetMouseButton(int button, bool pressed) {
   if (button < 0 || button >= kButtons)
     throw ArgumentError("Mouse button " + std::to_string(button) + " out of range");
-  Button& b = Current().buttons[button];
-  bool last = b.pending.empty() ? b.held : b.pending.back();
-  if (last != pressed) b.pending.push_back(pressed);
+  Current().buttons[button].Feed(pressed);
+}
+
+bool Input::GetKey(KeyCode key) {
+  const Button* k = Key(key);
+  return k && k->held;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+  const Button* k = Key(key);
+  return k && k->down;
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+  const Button* k = Key(key);
+  return k && k->up;
+}
+
+void Input::SetKey(KeyCode key, bool pressed) {
+  int index = static_cast<int>(key);
+  if (index <= 0 || index >= kKeys) return;
+  Current().keys[index].Feed(pressed);
 }
 
 void Input::Clear() {

@@ -1,4 +1,4 @@
-// Engine::Input: the touch screen and the mouse as the frame sees them. Tests and the runner's
+// Engine::Input: the touch screen, the mouse and the keyboard as the frame sees them. Tests and the runner's
 // input scripts feed finger downs, moves and ups and mouse states at any time; an early frame
 // system turns what was fed into this frame's touch list, so everything in a frame (the event
 // system, Update, routines) sees the same touches. Positions are screen pixels from the
@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
@@ -23,6 +26,59 @@ struct Touch {
   float deltaTime = 0.0f;
   TouchPhase phase = TouchPhase::Began;
 };
+
+// The keys a headless run can press (development builds read a few shortcuts).
+enum class KeyCode {
+  None = 0,
+  Space,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Escape,
+  Return,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+};
+
+// The key's name as scripts and input files write it ("V", "Space", "LeftArrow", "Alpha1"),
+// and back; an unknown name gives nothing.
+std::string_view KeyCodeName(KeyCode key);
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 class Input {
  public:
@@ -45,6 +101,11 @@ class Input {
   // Touch 0 while there is a touch, otherwise the mouse position.
   static Vector2 pointerPosition();
 
+  // Held, and true in the one frame the key went down (or up). KeyCode::None is never held.
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+
   // --- Feeding (tests and the runner) -------------------------------------------------------
   // A finger id that is already down is moved there instead. A down and an up fed before the
   // same frame still give one Began frame and one Ended frame.
@@ -57,7 +118,10 @@ class Input {
   static void SetMousePosition(const Vector2& position);
   // A press and a release fed before the same frame still give a down frame and an up frame.
   static void SetMouseButton(int button, bool pressed);
-  // Forgets every finger, button and position at once (this frame's list too).
+  // A press and a release fed before the same frame still give a down frame and an up frame;
+  // KeyCode::None is ignored.
+  static void SetKey(KeyCode key, bool pressed);
+  // Forgets every finger, button, key and position at once (this frame's list too).
   static void Clear();
 
   // Installs the early frame system in the current world if it is not there yet; feeding and

@@ -129,5 +129,61 @@ TEST_F(InputTest, WorldResetForgetsEverythingAndReinstalls) {
   EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
 }
 
+TEST_F(InputTest, KeyIsDownOneFrameHeldThenUpOneFrame) {
+  Input::SetKey(KeyCode::V, true);
+  EXPECT_FALSE(Input::GetKey(KeyCode::V)) << "nothing is seen before the frame";
+  tw.Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::V));
+  EXPECT_TRUE(Input::GetKey(KeyCode::V));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+  tw.Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::V));
+  EXPECT_TRUE(Input::GetKey(KeyCode::V));
+  Input::SetKey(KeyCode::V, false);
+  tw.Step();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::V));
+  EXPECT_FALSE(Input::GetKey(KeyCode::V));
+  tw.Step();
+  EXPECT_FALSE(Input::GetKeyUp(KeyCode::V));
+}
+
+TEST_F(InputTest, KeyPressAndReleaseBeforeOneFrameGiveADownFrameThenAnUpFrame) {
+  Input::SetKey(KeyCode::Space, true);
+  Input::SetKey(KeyCode::Space, false);
+  std::vector<std::pair<bool, bool>> seen;
+  for (int i = 0; i < 3; ++i) {
+    tw.Step();
+    seen.emplace_back(Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space));
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, false}}));
+}
+
+TEST_F(InputTest, KeyNoneAndClearAndResetForgetKeys) {
+  Input::SetKey(KeyCode::None, true);
+  tw.Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::None));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::None));
+  EXPECT_FALSE(Input::GetKey(static_cast<KeyCode>(999)));
+
+  Input::SetKey(KeyCode::P, true);
+  tw.Step();
+  Input::Clear();
+  EXPECT_FALSE(Input::GetKey(KeyCode::P));
+  Input::SetKey(KeyCode::P, true);
+  World::Reset();
+  tw.Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::P)) << "a reset drops what was fed";
+}
+
+TEST(KeyCodeNames, RoundTripAndUnknownNames) {
+  for (KeyCode key : {KeyCode::Space, KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::V, KeyCode::Z,
+                      KeyCode::Alpha0, KeyCode::Alpha9}) {
+    EXPECT_EQ(KeyCodeFromName(KeyCodeName(key)), key) << KeyCodeName(key);
+  }
+  EXPECT_EQ(KeyCodeName(KeyCode::LeftArrow), "LeftArrow");
+  EXPECT_EQ(KeyCodeName(KeyCode::P), "P");
+  for (const char* bad : {"", "v", "Left", "F1", "Alpha10"}) EXPECT_FALSE(KeyCodeFromName(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace Engine

@@ -49,6 +49,7 @@
 #include "world/register_world_runs.h"
 #include "world/register_world_taps.h"
 #include "world/register_world_tasks.h"
+#include "world/register_world_tests.h"
 #include "world/register_world_trucks.h"
 
 namespace Runner {
@@ -164,6 +165,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldRuns(registry);
   RegisterWorldTasks(registry);
   RegisterWorldTaps(registry);
+  RegisterWorldTests(registry);
   RegisterSampleTruckDriver(registry);
   RegisterSamplePanelLog(registry);
   RegisterPlacementReporter(registry);
@@ -186,6 +188,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterWorldTapsBindings(registry);
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
+  RegisterWorldTestsBindings(registry);
   RegisterPresentationBindings(registry);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/render_records.h"
+#include "platform/render/text_mesh.h"
 
 namespace Engine {
 
@@ -44,6 +45,7 @@ Bounds Renderer::bounds() const {
 
 void RegisterPlatformRender(ComponentRegistry& registry) {
   RegisterPlatformRenderRecords(registry);
+  RegisterPlatformTextMesh(registry);
   auto mesh = registry.Register<MeshRenderer>("Engine.MeshRenderer");
   RendererFields(mesh);
   auto sprite = registry.Register<SpriteRenderer>("Engine.SpriteRenderer");

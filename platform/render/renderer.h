@@ -55,8 +55,8 @@ class SpriteRenderer final : public Renderer {
   bool flipY = false;
 };
 
-// Registers "Engine.MeshRenderer", "Engine.SpriteRenderer" and the render records' types
-// (render_records.h).
+// Registers "Engine.MeshRenderer", "Engine.SpriteRenderer", "Engine.TextMesh" and the render
+// records' types (render_records.h).
 void RegisterPlatformRender(ComponentRegistry& registry);
 
 }  // namespace Engine

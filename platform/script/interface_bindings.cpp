@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_records.h"
 #include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/script/script_event.h"
 #include "platform/script/script_registry.h"
 #include "platform/ui/button.h"
@@ -130,6 +131,12 @@ void RegisterCamera(ScriptRegistry& r) {
       .Field("color", &SpriteRenderer::color)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY);
+  r.Class<TextMesh>("Engine.TextMesh")
+      .Base<Component>()
+      .Field("text", &TextMesh::text)
+      .Field("fontSize", &TextMesh::fontSize)
+      .Field("characterSize", &TextMesh::characterSize)
+      .Field("color", &TextMesh::color);
 }
 
 void RegisterImages(ScriptRegistry& r) {

@@ -492,6 +492,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -502,11 +503,13 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -550,7 +553,9 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -631,6 +636,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -641,11 +647,13 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -689,7 +697,9 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -725,6 +735,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       AddComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      AddComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       AddComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       AddComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -735,11 +746,13 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       AddComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       AddComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      AddComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       AddComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       AddComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       AddComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       AddComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       AddComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      AddComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       AddComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       AddComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -783,7 +796,9 @@ declare namespace host {
       AddComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       AddComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       AddComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      AddComponent(typeName: "Test"): host.Engine.Component | null;
       AddComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      AddComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       AddComponent(typeName: "UIController"): host.Engine.Component | null;
       AddComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -1158,6 +1173,17 @@ declare namespace host {
     function TextAsset(hostOnly: never): never;
     namespace TextAsset {
       const prototype: host.Engine.TextAsset;
+    }
+    interface TextMesh extends host.Engine.Component {
+      text: string;
+      fontSize: number;
+      characterSize: number;
+      color: Readonly<host.Engine.Color>;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function TextMesh(hostOnly: never): never;
+    namespace TextMesh {
+      const prototype: host.Engine.TextMesh;
     }
     interface Texture {
       readonly name: string;
@@ -1936,6 +1962,20 @@ declare namespace host {
       /** Whole numbers: serial (a fraction is cut off). */
       function GetAreaFloatData(name: string, area: string, serial: number): number;
     }
+    interface TestModule extends host.Engine.Component {
+      SkipAllGuide: boolean;
+      TestCurrency: boolean;
+      SkipForceGuide: boolean;
+      SkipUnlockGuide: boolean;
+      SpeedUp: boolean;
+    }
+    const TestModule: {
+      new (): host.GameLogic.TestModule;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.GameLogic.TestModule;
+      readonly Instance: host.GameLogic.TestModule | null;
+    };
     interface TruckControl extends host.Engine.Component {
       MoveSpeed: number;
       needFixBody: boolean;
@@ -1995,6 +2035,15 @@ declare namespace host {
       const prototype: host.GameLogic.TruckRoadManager;
       function GetInstance(): host.GameLogic.TruckRoadManager | null;
     }
+    interface TruckRoadTest extends host.Engine.Component {
+      render: host.Engine.TextMesh | null;
+    }
+    const TruckRoadTest: {
+      new (): host.GameLogic.TruckRoadTest;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.GameLogic.TruckRoadTest;
+    };
     interface UnlockModel extends host.Engine.Component {
       长: number;
       宽: number;

@@ -43,7 +43,8 @@ TEST_F(ApplicationTest, SampleGameFolderGivesItsFacts) {
   EXPECT_EQ(Application::NameToLayer("UI"), 5);
   EXPECT_EQ(Application::NameToLayer("WorldUI"), 8);
   EXPECT_EQ(Application::LayerToName(8), "WorldUI");
-  EXPECT_EQ(Application::scenes(), (std::vector<std::string>{"Scenes/Main.json", "Scenes/Placement.json"}));
+  EXPECT_EQ(Application::scenes(),
+            (std::vector<std::string>{"Scenes/Main.json", "Scenes/Placement.json", "Scenes/Debug.json"}));
   EXPECT_EQ(Application::dataPath(), fs::absolute(game).lexically_normal().string());
   EXPECT_EQ(Application::streamingAssetsPath(), Application::dataPath() + "/StreamingAssets");
   EXPECT_EQ(Application::persistentDataPath(), (root_ / "data").string());

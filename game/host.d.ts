@@ -970,6 +970,26 @@ declare namespace host {
     namespace PathTween {
       const prototype: host.Engine.PathTween;
     }
+    interface PlayableAsset {
+      readonly name: string;
+      readonly path: string;
+      readonly outputs: Array<host.Engine.PlayableBinding>;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function PlayableAsset(hostOnly: never): never;
+    namespace PlayableAsset {
+      const prototype: host.Engine.PlayableAsset;
+    }
+    interface PlayableBinding {
+      streamName: string;
+      sourceObject: string;
+      outputTargetType: string;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function PlayableBinding(hostOnly: never): never;
+    namespace PlayableBinding {
+      const prototype: host.Engine.PlayableBinding;
+    }
     interface PointerEventData {
       pointerId: number;
       position: host.Engine.Vector2;
@@ -1120,6 +1140,7 @@ declare namespace host {
     namespace Resources {
       const prototype: host.Engine.Resources;
       function LoadObjectTemplate(path: string): host.Engine.ObjectTemplate | null;
+      function LoadPlayableAsset(path: string): host.Engine.PlayableAsset | null;
     }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     interface Shader {
@@ -3844,6 +3865,7 @@ declare namespace host {
       function RijndaelDecrypt(pString: string, pKey: string): string;
       function SaveData(fileName: string, pObject: any): void;
       function LoadData(str: string, pType: any, isFile?: boolean): any;
+      function GetPlayableAsset(playableAsset: host.Engine.PlayableAsset | null): { [streamName: string]: host.Engine.PlayableBinding };
     }
     interface SceneObjectUtil {
     }

@@ -13,7 +13,10 @@
 #include "persistence/orvo_prefs.h"
 #include "persistence/save_helper.h"
 #include "persistence/script_value_traits.h"
+#include "platform/engine/errors.h"
+#include "platform/engine/playable_asset.h"
 #include "platform/script/script_registry.h"
+#include "platform/script/script_text.h"
 
 using Engine::Defaults;
 using Engine::ScriptNames;
@@ -32,7 +35,31 @@ struct LoadedRecord {
   ScriptValue type;
 };
 
+// A timeline asset's bindings by stream name, on their way to a script as a plain object whose
+// keys keep the output order.
+struct PlayableBindingTable {
+  std::vector<std::pair<std::string, Engine::PlayableBinding>> entries;
+};
+
 }  // namespace
+
+template <>
+struct Engine::ScriptDetail::HasOwnTraits<PlayableBindingTable> : std::true_type {};
+
+template <>
+struct Engine::ScriptTraits<PlayableBindingTable> {
+  static void Push(duk_context* ctx, const PlayableBindingTable& v) {
+    duk_idx_t table = duk_push_object(ctx);
+    for (const auto& [name, binding] : v.entries) {
+      Engine::ScriptText::Push(ctx, name);
+      ScriptTraits<Engine::PlayableBinding>::Push(ctx, binding);
+      duk_put_prop(ctx, table);
+    }
+  }
+  static std::string TsName(const ScriptRegistry& r) {
+    return "{ [streamName: string]: " + ScriptTraits<Engine::PlayableBinding>::TsName(r) + " }";
+  }
+};
 
 template <>
 struct Engine::ScriptDetail::HasOwnTraits<LoadedRecord> : std::true_type {};
@@ -389,7 +416,15 @@ void RegisterSaveHelper(Engine::ScriptRegistry& registry) {
           [](Text str, ScriptValue type, bool isFile) {
             return LoadedRecord{S::LoadJson(str, isFile), type};
           },
-          ScriptNames{"str", "pType", "isFile"}, Defaults(true));
+          ScriptNames{"str", "pType", "isFile"}, Defaults(true))
+      .StaticMethod(
+          "GetPlayableAsset",
+          [](Engine::PlayableAsset* playableAsset) {
+            if (!playableAsset)
+              throw Engine::ArgumentError("GetPlayableAsset needs a timeline asset, not null");
+            return PlayableBindingTable{S::GetPlayableAsset(*playableAsset)};
+          },
+          ScriptNames{"playableAsset"});
 }
 
 void RegisterDevice(Engine::ScriptRegistry& registry) {

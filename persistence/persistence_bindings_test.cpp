@@ -1,12 +1,16 @@
 #include "persistence/persistence_bindings.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "persistence/orvo_prefs.h"
 #include "persistence/persistence_fixture.h"
 #include "persistence/save_helper.h"
+#include "platform/engine/playable_asset.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/resources.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/script_engine.h"
 #include "platform/script/script_registry.h"
@@ -189,6 +193,30 @@ TEST_F(PersistenceBindingsTest, DeviceAndIdentity) {
   EXPECT_TRUE(Eval<bool>("host.Orvo.OrvoIds.newGuid !== host.Orvo.OrvoIds.newGuid"));
   EXPECT_EQ(Text("host.Orvo.OrvoIds.appIDLocalized"), kDefaultPassword);
   EXPECT_TRUE(Eval<bool>("host.Orvo.OrvoDevice.CheckMicrophone() && host.Orvo.OrvoDevice.hasNetwork"));
+}
+
+TEST_F(PersistenceBindingsTest, ScriptsReadATimelineAssetsBindingsByStreamName) {
+  const auto game = folder() / "game";
+  std::filesystem::create_directories(game / "Resources" / "Timeline");
+  std::ofstream(game / "Resources" / "Timeline" / "Arrival.playable") << R"({"outputs": [
+      {"streamName": "Truck", "sourceObject": "Track A", "outputTargetType": "Animator"},
+      {"streamName": "Horn", "sourceObject": "Horn Track"},
+      {"streamName": "Truck", "sourceObject": "Track B"},
+      {"streamName": "喇叭 🚚", "sourceObject": "Horn 2"}]})";
+  Engine::PlayableAsset::RegisterLoader();
+  Engine::Resources::SetRoot(game);
+  EXPECT_EQ(
+      Text("var a = E.Resources.LoadPlayableAsset('Timeline/Arrival');"
+           "var t = host.Template.SaveHelper.GetPlayableAsset(a);"
+           "Object.keys(t).join(',') + '|' + t.Truck.sourceObject + '|' + t.Truck.outputTargetType + '|' +"
+           "t.Horn.streamName + '|' + a.outputs.length + '|' + a.name"),
+      "Truck,Horn,喇叭 🚚|Track A|Animator|Horn|4|Arrival");
+  EXPECT_EQ(Text("host.Template.SaveHelper.GetPlayableAsset(a)['喇叭 🚚'].streamName"), "喇叭 🚚");
+  EXPECT_TRUE(Eval<bool>("E.Resources.LoadPlayableAsset('Timeline/None') === null"));
+  EXPECT_NE(ErrorOf("host.Template.SaveHelper.GetPlayableAsset(null)").find("needs a timeline asset"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("host.Template.SaveHelper.GetPlayableAsset({})"), "no error");
+  Engine::Resources::Reset();
 }
 
 }  // namespace

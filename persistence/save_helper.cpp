@@ -105,6 +105,17 @@ bool SaveHelper::IsFileExist(const std::string& filePath) {
   return fs::is_regular_file(filePath, ec);
 }
 
+std::vector<std::pair<std::string, Engine::PlayableBinding>> SaveHelper::GetPlayableAsset(
+    const Engine::PlayableAsset& playableAsset) {
+  std::vector<std::pair<std::string, Engine::PlayableBinding>> table;
+  for (const Engine::PlayableBinding& output : playableAsset.outputs()) {
+    bool known = false;
+    for (const auto& [name, binding] : table) known = known || name == output.streamName;
+    if (!known) table.emplace_back(output.streamName, output);
+  }
+  return table;
+}
+
 bool SaveHelper::IsDirectoryExists(const std::string& filePath) {
   std::error_code ec;
   return fs::is_directory(filePath, ec);

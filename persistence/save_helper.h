@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "persistence/json_record.h"
+#include "platform/engine/playable_asset.h"
 
 namespace Template {
 
@@ -50,6 +53,11 @@ class SaveHelper {
   static void CreateFile(const std::string& fileName, std::string_view content);
   // Creates the folder with missing parents; nothing when it exists. Engine::IOError on failure.
   static void CreateDirectory(const std::string& filePath);
+
+  // The output bindings of a timeline asset by stream name: one entry for each distinct stream
+  // name, in output order, the first binding of a name kept and later ones ignored.
+  static std::vector<std::pair<std::string, Engine::PlayableBinding>> GetPlayableAsset(
+      const Engine::PlayableAsset& playableAsset);
 
   template <typename T>
   static std::string SerializeObject(const T& obj) {

@@ -262,5 +262,19 @@ TEST_F(SaveHelperTest, FileAndFolderConveniences) {
   EXPECT_TRUE(SaveHelper::IsFileExist((folder() / "new" / "made.txt").string()));
 }
 
+TEST(SaveHelperPlayableTest, GetPlayableAssetKeepsTheFirstBindingOfEachStreamNameInOutputOrder) {
+  Engine::PlayableAsset asset("Timeline/Arrival", {{"Truck", "Track A", "Animator"},
+                                                   {"Horn", "Horn Track", "AudioSource"},
+                                                   {"Truck", "Track B", "Animator"},
+                                                   {"Gate", "Gate Track", ""}});
+  auto table = SaveHelper::GetPlayableAsset(asset);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].first, "Truck");
+  EXPECT_EQ(table[0].second.sourceObject, "Track A");
+  EXPECT_EQ(table[1].first, "Horn");
+  EXPECT_EQ(table[2].first, "Gate");
+  EXPECT_TRUE(SaveHelper::GetPlayableAsset(Engine::PlayableAsset("Empty", {})).empty());
+}
+
 }  // namespace
 }  // namespace Template

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/engine/playable_asset.h"
 #include "platform/engine/transform.h"
 
 namespace Engine {
@@ -111,6 +112,7 @@ void RegisterPlatformEngine(ComponentRegistry& registry) {
           [](Transform& t, const Vector3& v) { t.SetEulerAngles(v); })
       .Property<int>(
           "childCount", [](const Transform& t) { return t.childCount(); }, nullptr);
+  PlayableAsset::RegisterLoader();
 }
 
 }  // namespace Engine

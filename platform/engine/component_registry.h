@@ -160,7 +160,7 @@ class ComponentRegistry {
   std::map<std::string, ComponentType*, std::less<>> types_;
 };
 
-// Registers the engine's own component types ("Engine.Transform").
+// Registers the engine's own component types ("Engine.Transform") and the timeline-asset loader.
 void RegisterPlatformEngine(ComponentRegistry& registry);
 
 }  // namespace Engine

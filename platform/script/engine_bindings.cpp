@@ -8,6 +8,7 @@
 #include "platform/engine/errors.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/playable_asset.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -194,7 +195,19 @@ void RegisterSceneObjects(ScriptRegistry& r) {
   r.Class<Resources>("Engine.Resources")
       .StaticMethod(
           "LoadObjectTemplate", [](std::string path) { return Resources::Load<ObjectTemplate>(path); },
+          ScriptNames{"path"})
+      // Null when no timeline asset has that path.
+      .StaticMethod(
+          "LoadPlayableAsset", [](std::string path) { return Resources::Load<PlayableAsset>(path); },
           ScriptNames{"path"});
+  r.Record<PlayableBinding>("Engine.PlayableBinding")
+      .Field("streamName", &PlayableBinding::streamName)
+      .Field("sourceObject", &PlayableBinding::sourceObject)
+      .Field("outputTargetType", &PlayableBinding::outputTargetType);
+  r.Class<PlayableAsset>("Engine.PlayableAsset")
+      .Property("name", [](PlayableAsset* a) { return a->name(); })
+      .Property("path", [](PlayableAsset* a) { return a->path(); })
+      .Property("outputs", [](PlayableAsset* a) { return a->outputs(); });
 
   r.Class<Object>("Engine.Object")
       .Property(

@@ -149,4 +149,7 @@ require("notices");
 // ---- the tutorial guide: a dialog over a truck, then the hand on a Start button ----
 require("guide");
 
+// ---- the arrival timeline: the track behind each stream ----
+require("timeline");
+
 log("bundle evaluated");

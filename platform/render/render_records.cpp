@@ -88,13 +88,18 @@ Material::~Material() {
   --LiveMaterials();
 }
 
+void Material::Record(MaterialWrite write) {
+  if (writes_.size() >= kMaxRecordedWrites) writes_.pop_front();
+  writes_.push_back(std::move(write));
+}
+
 void Material::SetFloat(int id, float value) {
   floats_[id] = value;
   MaterialWrite write;
   write.kind = MaterialWrite::Kind::Float;
   write.name = Shader::PropertyName(id);
   write.value = value;
-  writes_.push_back(std::move(write));
+  Record(std::move(write));
 }
 
 void Material::SetOverrideTag(std::string_view tag, std::string_view value) {
@@ -107,7 +112,7 @@ void Material::SetOverrideTag(std::string_view tag, std::string_view value) {
   write.kind = MaterialWrite::Kind::Tag;
   write.name = std::string(tag);
   write.text = std::string(value);
-  writes_.push_back(std::move(write));
+  Record(std::move(write));
 }
 
 std::string Material::GetTag(std::string_view tag, bool /*searchFallbacks*/,
@@ -118,12 +123,12 @@ std::string Material::GetTag(std::string_view tag, bool /*searchFallbacks*/,
 
 void Material::EnableKeyword(std::string_view keyword) {
   keywords_.emplace(keyword);
-  writes_.push_back({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, true});
+  Record({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, true});
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
   if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
-  writes_.push_back({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, false});
+  Record({MaterialWrite::Kind::Keyword, std::string(keyword), "", 0.0f, false});
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {
@@ -132,7 +137,7 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 
 void Material::SetRenderQueue(int queue) {
   renderQueue_ = queue < 0 ? -1 : queue;
-  writes_.push_back({MaterialWrite::Kind::Queue, "", "", static_cast<float>(queue), false});
+  Record({MaterialWrite::Kind::Queue, "", "", static_cast<float>(queue), false});
 }
 
 float Material::GetFloat(int id) const {

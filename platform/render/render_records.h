@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -110,8 +111,10 @@ class Material final : public Asset {
   // The geometry queue, where the headless shaders draw.
   static constexpr int kShaderRenderQueue = 2000;
 
-  // Every tag, float, keyword and queue write since the material was made, in order.
-  const std::vector<MaterialWrite>& writes() const { return writes_; }
+  // The tag, float, keyword and queue writes in order: the latest kMaxRecordedWrites of them, so
+  // a material written every frame keeps its memory flat.
+  const std::deque<MaterialWrite>& writes() const { return writes_; }
+  static constexpr size_t kMaxRecordedWrites = 256;
 
   static int liveCount();
   // Makes Resources load ".mat" files as materials; a malformed file raises FormatError.
@@ -123,7 +126,8 @@ class Material final : public Asset {
   std::map<std::string, std::string, std::less<>> tags_;
   std::set<std::string, std::less<>> keywords_;
   int renderQueue_ = -1;
-  std::vector<MaterialWrite> writes_;
+  void Record(MaterialWrite write);
+  std::deque<MaterialWrite> writes_;
 };
 
 // One recorded copy. A null destination is the screen. The record does not keep the material

@@ -126,6 +126,34 @@ TEST_F(RenderRecordsTest, MaterialsHoldFloatsByNameOrIdAndDieWithTheirLastHolder
   EXPECT_THROW(Material(nullptr), ArgumentError);
 }
 
+TEST_F(RenderRecordsTest, MaterialsRecordTheirLatestWritesInOrder) {
+  Material material(std::make_shared<Shader>("Standard"));
+  material.SetOverrideTag("RenderType", "Transparent");
+  material.SetFloat(Shader::PropertyToID("_Mode"), 2.0f);
+  material.EnableKeyword("_ALPHABLEND_ON");
+  material.DisableKeyword("_ALPHATEST_ON");
+  material.SetRenderQueue(3000);
+  material.SetOverrideTag("RenderType", "");
+  ASSERT_EQ(material.writes().size(), 6u);
+  EXPECT_EQ(material.writes()[0].kind, MaterialWrite::Kind::Tag);
+  EXPECT_EQ(material.writes()[1].name, "_Mode");  // a write by id records the property's name
+  EXPECT_TRUE(material.writes()[2].on);
+  EXPECT_FALSE(material.writes()[3].on);
+  EXPECT_EQ(material.writes()[4].value, 3000.0f);
+  EXPECT_EQ(material.GetTag("RenderType", false, "none"), "none");
+  EXPECT_TRUE(material.IsKeywordEnabled("_ALPHABLEND_ON"));
+  EXPECT_FALSE(material.IsKeywordEnabled("_ALPHATEST_ON"));
+  EXPECT_EQ(material.renderQueue(), 3000);
+  material.SetRenderQueue(-1);
+  EXPECT_EQ(material.renderQueue(), Material::kShaderRenderQueue);
+
+  // A material written every frame keeps only the latest writes.
+  for (int frame = 0; frame < 10000; ++frame) material.SetFloat("_Amount", static_cast<float>(frame));
+  ASSERT_EQ(material.writes().size(), Material::kMaxRecordedWrites);
+  EXPECT_EQ(material.writes().back().value, 9999.0f);
+  EXPECT_EQ(material.writes().front().value, static_cast<float>(10000 - Material::kMaxRecordedWrites));
+}
+
 TEST_F(RenderRecordsTest, ShadersLoadFromResourcesAndLightsFromScenes) {
   auto folder = tw.dataFolder() / "Resources/Shaders";
   std::filesystem::create_directories(folder);

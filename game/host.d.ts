@@ -2599,7 +2599,7 @@ declare namespace host {
       HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
       readonly root: host.Engine.Transform | null;
       canvas: host.Engine.Canvas | null;
-      Mask: host.Engine.Graphic | null;
+      Mask: host.Engine.Image | null;
       hint: host.Engine.GameObject | null;
       rootTransform: host.Engine.Transform | null;
       highlightTemplate: string;

@@ -56,7 +56,7 @@ namespace Orvo {
 class GuideCanvas : public Engine::Component {
  public:
   Engine::Ref<Engine::Canvas> canvas;
-  Engine::Ref<Engine::Graphic> Mask;
+  Engine::Ref<Engine::Image> Mask;
   // The resource path of the highlight window's template.
   std::string highlightTemplate = "Guide/GuideHighlight";
   Engine::Ref<Engine::Transform> rootTransform;

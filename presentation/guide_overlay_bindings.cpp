@@ -87,7 +87,7 @@ void RegisterGuideOverlayBindings(Engine::ScriptRegistry& r) {
       .Property(
           "canvas", [](C* c) { return c->canvas.Get(); }, [](C* c, Engine::Canvas* v) { c->canvas = v; })
       .Property(
-          "Mask", [](C* c) { return c->Mask.Get(); }, [](C* c, Engine::Graphic* v) { c->Mask = v; })
+          "Mask", [](C* c) { return c->Mask.Get(); }, [](C* c, Engine::Image* v) { c->Mask = v; })
       .Property(
           "hint", [](C* c) { return c->hint.Get(); }, [](C* c, GameObject* v) { c->hint = v; })
       .Property(

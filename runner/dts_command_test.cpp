@@ -87,6 +87,8 @@ TEST(DtsCommandTest, StrictTypeScriptCompilesAgainstTheDeclarations) {
   std::filesystem::copy_file(src / "game" / "host.d.ts", project / "host.d.ts");
   std::filesystem::copy_file(src / "runner" / "dts_strict_sample.ts", project / "src" / "sample.ts");
   std::filesystem::copy_file(src / "runner" / "dts_strict_helper.ts", project / "src" / "helper.ts");
+  std::filesystem::copy_file(src / "runner" / "dts_strict_presentation.ts",
+                             project / "src" / "presentation.ts");
   int examples = 0;
   for (const char* doc : {"README.md", "docs/typescript.md"}) {
     const std::string text = ReadWhole(src / doc);

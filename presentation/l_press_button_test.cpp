@@ -8,6 +8,7 @@
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/register_ui.h"
 #include "presentation/register_presentation.h"
@@ -101,5 +102,25 @@ TEST_P(LPressButtonTest, TurningNonInteractableWhileHeldStopsTheRepeatsAndReleas
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, LPressButtonTest, ::testing::Values(1.0f, 0.0f));
+
+}  // namespace
+
+namespace {
+
+// A long session of presses, long and short, some cut short by the next press: every punch
+// and repeat routine ends, and none piles up.
+TEST_P(LPressButtonTest, AThousandPressesLeaveNoTweensOrRoutines) {
+  for (int i = 0; i < 1000; ++i) {
+    Down();
+    world.Step(i % 2 == 0 ? 40 : 5, kStep);
+    UpAndClick();
+    world.Step(i % 3 == 0 ? 1 : 8, kStep);  // the next press often meets a running punch
+  }
+  EXPECT_GT(Engine::RunningTweenCount(), 0u);
+  world.Step(64, kStep);
+  EXPECT_EQ(Engine::RunningTweenCount(), 0u);
+  EXPECT_EQ(world.world().routineCount(), 0u);
+  EXPECT_EQ(Scale(), 1.0f);
+}
 
 }  // namespace

@@ -196,3 +196,39 @@ TEST_F(UIControllerTest, PanelDestroyedWhileAWaitIsOpenRaisesItsTextForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long session of opening and closing a panel, awaited each time, leaves nothing behind:
+// no routines, listeners or state-machine entries pile up.
+TEST_F(UIControllerTest, AThousandAwaitedShowsAndHidesKeepEverythingFlat) {
+  Host* host = Engine::GameObject::Create("host")->AddComponent<Host>();
+  UIController* panel = MakePanel(true, true);
+  int ended = 0;
+  auto cycle = [&] {
+    bool shown = false, hidden = false;
+    host->StartCoroutine(Await(panel->ShowAsync(), shown));
+    panel->Show([] {});
+    world.Step(20, kStep);
+    host->StartCoroutine(Await(panel->HideAsync(), hidden));
+    panel->Hide([] {});
+    world.Step(20, kStep);
+    ended += shown && hidden;
+  };
+  for (int i = 0; i < 10; ++i) cycle();
+  const size_t objects = world.world().objectCount(), components = world.world().componentCount();
+  for (int i = 10; i < 1000; ++i) cycle();
+  EXPECT_EQ(ended, 1000);
+  EXPECT_EQ(world.world().objectCount(), objects);
+  EXPECT_EQ(world.world().componentCount(), components);
+  EXPECT_EQ(world.world().routineCount(), 0u);
+  EXPECT_EQ(panel->m_OnShowDisposable.listenerCount(), 0);
+  EXPECT_EQ(panel->m_OnHideDisposable.listenerCount(), 0);
+  EXPECT_EQ(panel->m_OnShow.listenerCount(), 1);
+  EXPECT_EQ(panel->animator()->GetBehaviours("Show").size(), 1u);
+  EXPECT_LE(dynamic_cast<UIControllerStateMachine*>(panel->animator()->GetBehaviours("Show").at(0))
+                ->normalizedTimes.size(),
+            3u);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ui/graphic.h"
 #include "presentation/guide_dialog_hint.h"
+#include "presentation/presentation_bindings.h"
 
 using Engine::ScriptNames;
 
@@ -30,7 +31,9 @@ void RegisterGuideDialogHintBindings(Engine::ScriptRegistry& r) {
       .Method("OnClickedFullScreen", [](A* a) { a->OnClickedFullScreen(); })
       .Method("Init", [](A* a) { a->Init(); })
       .Field("characterPerSec", &A::characterPerSec)
-      .Field("minDisplayTime", &A::minDisplayTime)
+      .Property(
+          "minDisplayTime", [](A* a) { return a->minDisplayTime; },
+          FiniteFloatSetter(&A::minDisplayTime, "GuideHintDialogAnim.minDisplayTime"))
       .Field("localizedKey", &A::localizedKey)
       .Property(
           "Player2dImage", [](A* a) { return a->Player2dImage.Get(); },

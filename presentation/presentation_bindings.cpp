@@ -66,8 +66,12 @@ void RegisterPresentationBindings(Engine::ScriptRegistry& r) {
       .Property(
           "handle", [](SliderButton* s) { return s->handle.Get(); },
           [](SliderButton* s, Engine::RectTransform* t) { s->handle = t; })
-      .Field("moveSpeed", &SliderButton::moveSpeed)
-      .Field("value", &SliderButton::value)
+      .Property(
+          "moveSpeed", [](SliderButton* s) { return s->moveSpeed; },
+          FiniteFloatSetter(&SliderButton::moveSpeed, "SliderButton.moveSpeed"))
+      .Property(
+          "value", [](SliderButton* s) { return s->value; },
+          FiniteFloatSetter(&SliderButton::value, "SliderButton.value"))
       .Field("lucency", &SliderButton::lucency)
       .Property(
           "OnChange",

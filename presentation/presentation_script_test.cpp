@@ -136,6 +136,37 @@ TEST_F(PresentationScriptTest, ScriptVisibleMembersAreThereAndHostOnlyOnesAreNot
 
 namespace {
 
+// Not-a-number and the infinities would leave a clicked toggle travelling for ever (it never
+// reaches an end, so OnChange never fires and clicks are ignored) and a dialog that no click
+// gets past; scripts get an error instead, and what was set stays.
+TEST_F(PresentationScriptTest, NumbersThatWouldStallTheToggleOrTheDialogAreRefused) {
+  Run(R"JS(
+    var m = host.Orvo.GuideObjectManager.GetInstance();
+    var dialog = m.ShowHints('', 'Guide/DialogHint').GetComponent('Orvo.GuideHintDialogAnim');
+    var toggle = new host.Engine.GameObject('Toggle').AddComponent('Orvo.SliderButton');
+    var changes = 0;
+    toggle.OnChange.AddListener(function () { changes++; });
+    function refused(code) {
+      try { eval(code); return 'taken'; } catch (e) { return String(e.message).indexOf('finite') >= 0 ? 'refused' : String(e); }
+    }
+  )JS");
+  ui.tw.Step(1, kStep);
+  EXPECT_EQ(Eval("[refused('toggle.value = NaN'), refused('toggle.value = Infinity'),"
+                 " refused('toggle.moveSpeed = NaN'), refused('toggle.moveSpeed = -Infinity'),"
+                 " refused('dialog.minDisplayTime = NaN'), refused('dialog.minDisplayTime = 1 / 0'),"
+                 " refused('toggle.moveSpeed = 0.25'), refused('toggle.value = 0'),"
+                 " refused('dialog.minDisplayTime = 0')].join()"),
+            "refused,refused,refused,refused,refused,refused,taken,taken,taken");
+  EXPECT_EQ(Eval("[toggle.value, toggle.moveSpeed, dialog.minDisplayTime].join()"), "0,0.25,0");
+  Run("toggle.OnPointerClick(new host.Engine.PointerEventData());");
+  ui.tw.Step(4, kStep);
+  EXPECT_EQ(Eval("toggle.value + ',' + changes"), "1,1");
+}
+
+}  // namespace
+
+namespace {
+
 // What a long session leaves: objects, components, routines and tweens.
 struct Footprint {
   size_t objects, components, routines, tweens;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -236,6 +238,25 @@ TEST(AnimatorControllerDocsTest, ExamplesLoad) {
   auto controller = AnimatorController::FromJson(blocks[1]);
   EXPECT_EQ(controller->states.size(), 3u);
   EXPECT_EQ(controller->defaultState, "Idle");
+
+  // The animator as a scene holds it, with the file it names from the game's resources, which
+  // is the file the document shows.
+  TestWorld world;
+  RegisterPlatformAnim(world.registry());
+  Resources::SetRoot(std::filesystem::path(root) / "game");
+  SceneManager::LoadSceneFromJson(
+      nlohmann::json{{"objects", nlohmann::json::array({{{"name", "Panel"}, {"components", {blocks[0]}}}})}},
+      "Docs");
+  Animator* animator = GameObject::Find("Panel")->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+  EXPECT_EQ(animator->updateMode, Animator::UpdateMode::UnscaledTime);
+  const AnimatorController& loaded = *animator->runtimeAnimatorController();
+  EXPECT_EQ(loaded.states.size(), controller->states.size());
+  EXPECT_EQ(loaded.parameters.size(), controller->parameters.size());
+  EXPECT_EQ(loaded.transitions.size(), controller->transitions.size());
+  EXPECT_TRUE(world.log().Texts(LogType::Error).empty());
+  Resources::Reset();
 }
 
 }  // namespace

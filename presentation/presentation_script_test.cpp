@@ -3,6 +3,7 @@
 // reach is absent, bad arguments end in a script error or a documented fallback, and a long
 // session of showing and clearing leaves no objects, tweens or routines behind.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,23 @@ std::ostream& operator<<(std::ostream& out, const Footprint& f) {
 
 class PresentationSessionTest : public PresentationScriptTest {
  protected:
+  // Bytes the allocator hands out now, after the script heap's cycles are collected (closures
+  // and their prototypes wait for the collector); -1 where the address sanitizer owns the heap.
+  long HeapInUse() {
+    Run("Duktape.gc(); Duktape.gc();");
+#if defined(__SANITIZE_ADDRESS__)
+    return -1;
+#else
+    return static_cast<long>(mallinfo2().uordblks);
+#endif
+  }
+  // Growth since before stays within budget: containers settle on their capacity, while a
+  // record kept per step or frame grows without end.
+  void ExpectHeapWithin(long before, long budget, const std::string& what) {
+    const long now = HeapInUse();
+    if (before < 0 || now < 0) return;
+    EXPECT_LT(now - before, budget) << what;
+  }
   Footprint Now() {
     Engine::World& w = Engine::World::Current();
     return {w.objectCount(), w.componentCount(), w.routineCount(), Engine::RunningTweenCount()};
@@ -191,11 +209,13 @@ class PresentationSessionTest : public PresentationScriptTest {
       ui.tw.Step(frames, kStep);
     }
     const Footprint before = Now();
+    const long heap = HeapInUse();
     for (int i = 10; i < 1000; ++i) {
       Run("step(" + std::to_string(i) + ")");
       ui.tw.Step(frames, kStep);
     }
     EXPECT_EQ(Now(), before) << step;
+    ExpectHeapWithin(heap, 64 * 1024, step);
     // The script values the host holds for the engine: the list prunes expired ones once it
     // doubles, so one value kept per step would leave hundreds.
     EXPECT_LT(engine->OwnedCount(), 200u) << step;
@@ -248,6 +268,34 @@ TEST_F(PresentationSessionTest, GuideStepsAndTogglesAThousandTimesLeaveNothingBe
   EXPECT_EQ(Eval("String(done)"), "999");
   EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
   EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
+}
+
+// A guide step left on screen: the window follows its element, the dialog types a long text
+// and then waits; frame after frame nothing accumulates.
+TEST_F(PresentationSessionTest, AGuideStepLeftOnScreenKeepsItsMemoryFlat) {
+  Run(R"JS(
+    var m = host.Orvo.GuideObjectManager.GetInstance();
+    var text = '';
+    for (var i = 0; i < 200; i++) text += '<color=#f00>红</color>字 ';
+    var d = m.ShowHints('Canvas/Start|', 'Guide/DialogHint').GetComponent('Orvo.GuideHintDialogAnim');
+    d.SetModel('Guide/Portrait');
+    d.SetUp(text, 'null', 'Mia');
+    m.Show();
+  )JS");
+  ui.tw.Step(64 * 5, kStep);
+  const Footprint before = Now();
+  long heap = HeapInUse();
+  ui.tw.Step(64 * 90, kStep);  // typing for the rest of 30 s, then waiting a minute
+  EXPECT_EQ(Now().objects, before.objects);
+  EXPECT_EQ(Now().routines, before.routines);
+  ExpectHeapWithin(heap, 16 * 1024, "the dialog");
+
+  Run("m.ShowHints('Canvas/Start', 'Guide/HandHint').GetComponent('Orvo.GuideHintUiTarget').targetPath = "
+      "'Canvas/Start';");
+  ui.tw.Step(64, kStep);
+  heap = HeapInUse();
+  ui.tw.Step(64 * 60, kStep);
+  ExpectHeapWithin(heap, 16 * 1024, "the hand");
 }
 
 }  // namespace

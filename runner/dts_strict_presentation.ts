@@ -131,6 +131,31 @@ function driveToggle(toggle: host.Orvo.SliderButton): void {
   console.log(toggle.nowState);
 }
 
+// The interface pieces the hints are made of.
+function driveWidgets(go: host.Engine.GameObject): void {
+  const button: host.Engine.Button | null = go.GetComponent("Engine.Button");
+  if (button) {
+    button.interactable = !button.IsPressed();
+    const click = () => console.log("clicked");
+    if (button.onClick) button.onClick.AddListener(click);
+  }
+  const text: host.Engine.Text | null = go.GetComponent("Engine.Text");
+  if (text) {
+    text.text = "<b>Start</b>";
+    text.supportRichText = true;
+    text.color = new Engine.Color(1, 0, 0, text.color.a);
+  }
+  const raw: host.Engine.RawImage | null = go.GetComponent("Engine.RawImage");
+  if (raw) raw.texture = raw.mainTexture;
+  const image: host.Engine.Image | null = go.GetComponent("Engine.Image");
+  if (image) {
+    image.fillAmount = 0.5;
+    image.SetNativeSize();
+  }
+  const canvas: host.Engine.Canvas | null = go.GetComponent("Engine.Canvas");
+  if (canvas) canvas.worldCamera = Engine.Camera.main;
+}
+
 // The quality switch and the zoom-dependent sound.
 const factor: number = Orvo.QualityUtil.resolutionScalingFixedDPIFactor;
 Orvo.QualityUtil.resolutionScalingFixedDPIFactor = factor * 2;
@@ -162,4 +187,4 @@ console.log(host.UIController);
 // @ts-expect-error: no class of that name for scripts
 console.log(Orvo.UIAdapter);
 
-export { driveOverlay, driveDialog, driveHand, driveToggle, driveSound, panels };
+export { driveOverlay, driveDialog, driveHand, driveToggle, driveWidgets, driveSound, panels };

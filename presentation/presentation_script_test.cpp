@@ -12,11 +12,15 @@
 #include <string>
 
 #include "core/core_interface_bindings.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_records.h"
+#include "platform/render/renderer.h"
 #include "platform/script/engine_bindings.h"
 #include "platform/script/interface_bindings.h"
 #include "platform/script/script_engine.h"
@@ -26,7 +30,10 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text_component.h"
 #include "platform/ui/ui_test_support.h"
+#include "presentation/animation_vertical_layout_group.h"
+#include "presentation/audio_3d_source.h"
 #include "presentation/guide_overlay.h"
+#include "presentation/model_display_on_ui.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
@@ -296,6 +303,56 @@ TEST_F(PresentationSessionTest, AGuideStepLeftOnScreenKeepsItsMemoryFlat) {
   heap = HeapInUse();
   ui.tw.Step(64 * 60, kStep);
   ExpectHeapWithin(heap, 16 * 1024, "the hand");
+}
+
+// A list whose first row goes and a new row comes every 40 frames, a model view rendering
+// every frame and a sound following a camera that zooms in and out, for a thousand rows.
+TEST_F(PresentationSessionTest, GlidingListModelViewAndZoomSoundKeepTheirMemoryFlat) {
+  Engine::RegisterPlatformRender(ui.tw.registry());
+  Engine::RegisterPlatformRenderRecords(ui.tw.registry());
+  Engine::RegisterPlatformAudio(ui.tw.registry());
+  GameObject* list = GameObject::Create("List");
+  list->transform()->SetParent(canvas->transform(), false);
+  list->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 400});
+  auto* group = list->AddComponent<AnimationVerticalLayoutGroup>();
+  group->childControlHeight = false;
+  group->childForceExpandHeight = false;
+  auto addRow = [&] {
+    GameObject* row = GameObject::Create("Row");
+    row->transform()->SetParent(list->transform(), false);
+    row->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 50});
+  };
+  for (int i = 0; i < 6; ++i) addRow();
+  auto view = Engine::Resources::Load<Engine::ObjectTemplate>("Guide/ModelView");
+  ASSERT_NE(view, nullptr);
+  auto* model = Engine::Instantiate(*view, nullptr, false)->GetComponentInChildren<ModelDisplayOnUi>();
+  ASSERT_NE(model, nullptr);
+  model->Setup("Guide/TruckModel", false);
+  GameObject* speaker = GameObject::Create("Speaker");
+  auto* source = speaker->AddComponent<Engine::AudioSource>();
+  auto* sound = speaker->AddComponent<Orvo::Audio3DSource>();
+  sound->高度关系图.keys = {{5, 100, 0, 0}, {10, 50, 0, 0}};
+  Engine::Camera* camera = Engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  Footprint before{};
+  long heap = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (i == 10) {
+      before = Now();
+      heap = HeapInUse();
+    }
+    Engine::Destroy(list->transform()->GetChild(0)->gameObject());
+    addRow();
+    for (int frame = 0; frame < 40; ++frame) {
+      camera->orthographicSize = 5.0f + 5.0f * static_cast<float>(frame) / 40.0f;
+      ui.tw.Step(1, kStep);
+    }
+  }
+  EXPECT_EQ(Now(), before);
+  EXPECT_EQ(group->m_ExistChildSet.size(), 6u);
+  EXPECT_NEAR(source->volume(), 0.5f + 0.5f * 1.0f / 40.0f, 0.05f);
+  ExpectHeapWithin(heap, 64 * 1024, "list, model view and sound");
+  ModelDisplayOnUi::Reset();
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Tween library cost per running tween and frame, against a bare loop that eases the same values
-// and calls one std::function setter each; and the allocations of a steady frame.
+// and calls one std::function setter each; and the allocations of a steady frame. Counting the
+// visible characters of a typed text, ns per byte: a text full of '<' against plain text.
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/alloc_counter.h"
 #include "platform/engine/test_world.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/rich_text.h"
 #include "platform/tween/tween.h"
 
 namespace {
@@ -69,6 +72,26 @@ void BM_BareEaseLoop(benchmark::State& state) {
       static_cast<double>(frames) * kTweens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareEaseLoop)->Unit(benchmark::kMicrosecond);
+
+// Texts of 20,000 bytes: plain letters, and '<' with no tag closed (a stray '<' before each '>').
+void CountVisible(benchmark::State& state, const std::string& text) {
+  size_t count = 0;
+  for (auto _ : state) {
+    count += Engine::RichText::VisibleLength(text);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["ns_per_byte"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(text.size()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_VisibleLengthPlain(benchmark::State& state) {
+  CountVisible(state, std::string(20000, 'a'));
+}
+void BM_VisibleLengthOpenBrackets(benchmark::State& state) {
+  CountVisible(state, std::string(19999, '<') + ">");
+}
+BENCHMARK(BM_VisibleLengthPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisibleLengthOpenBrackets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

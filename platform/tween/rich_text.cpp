@@ -24,8 +24,9 @@ constexpr std::array<std::string_view, 4> kTags{"b", "i", "size", "color"};
 
 size_t TagLength(std::string_view text) {
   if (text.empty() || text[0] != '<') return 0;
-  size_t close = text.find('>');
-  if (close == std::string_view::npos) return 0;
+  // A tag holds no '<': stopping at the next one keeps a text full of '<' linear to scan.
+  size_t close = text.find_first_of("<>", 1);
+  if (close == std::string_view::npos || text[close] != '>') return 0;
   std::string_view inner = text.substr(1, close - 1);
   if (!inner.empty() && inner[0] == '/') {
     inner.remove_prefix(1);

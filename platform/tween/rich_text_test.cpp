@@ -17,6 +17,9 @@ TEST(RichTextTest, CountsCodePointsAndSkipsKnownTags) {
   EXPECT_EQ(VisibleLength("<u>a</u>"), 8u);
   EXPECT_EQ(VisibleLength("a < b"), 5u);
   EXPECT_EQ(VisibleLength("<color>x"), 8u);
+  // A '<' inside starts no tag there; what follows it may.
+  EXPECT_EQ(VisibleLength("<color=<b>x</b>>"), 9u);
+  EXPECT_EQ(VisibleLength(std::string(100000, '<') + "<b>x</b>"), 100001u);
   // A stray byte counts once and never swallows what follows.
   EXPECT_EQ(VisibleLength(std::string("a\xE7"
                                       "b")),

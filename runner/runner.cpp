@@ -46,6 +46,7 @@
 #include "runner/sample_truck_driver.h"
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
+#include "world/register_world_ambient.h"
 #include "world/register_world_runs.h"
 #include "world/register_world_taps.h"
 #include "world/register_world_tasks.h"
@@ -166,6 +167,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTasks(registry);
   RegisterWorldTaps(registry);
   RegisterWorldTests(registry);
+  RegisterWorldAmbient(registry);
   RegisterSampleTruckDriver(registry);
   RegisterSamplePanelLog(registry);
   RegisterPlacementReporter(registry);
@@ -189,6 +191,7 @@ void RegisterAllBindings(Engine::ScriptRegistry& registry) {
   RegisterWorldRunsBindings(registry);
   RegisterWorldTasksBindings(registry);
   RegisterWorldTestsBindings(registry);
+  RegisterWorldAmbientBindings(registry);
   RegisterPresentationBindings(registry);
 }
 

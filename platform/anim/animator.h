@@ -95,6 +95,15 @@ class Animator final : public Component {
   const CallHistory<PlayCall>& playCalls() const { return calls_; }
   void ClearPlayCalls() { calls_.clear(); }
 
+  // Every SetFloat and SetInteger call in order (the latest kParameterWriteLimit), also those
+  // the controller has no parameter for, since a look whose controller is an outside asset is
+  // checked by what the host wrote.
+  static constexpr size_t kParameterWriteLimit = 64;
+  const CallHistory<AnimatorParameter>& parameterWrites() const { return writes_; }
+  void ClearParameterWrites() { writes_.clear(); }
+  // The latest recorded write of the name, or nullptr.
+  const AnimatorParameter* LastWrite(std::string_view name) const;
+
  private:
   const std::string* StateOf(int hash) const;
   AnimatorParameter* Param(std::string_view name, AnimatorParameterType type);
@@ -120,6 +129,7 @@ class Animator final : public Component {
   };
   std::vector<LayerState> current_;
   CallHistory<PlayCall> calls_{kPlayCallLimit};
+  CallHistory<AnimatorParameter> writes_{kParameterWriteLimit};
 };
 
 void RegisterPlatformAnim(class ComponentRegistry& registry);

@@ -267,6 +267,9 @@ float Animator::GetFloat(std::string_view n) const {
   return p ? p->floatValue : 0.0f;
 }
 void Animator::SetFloat(std::string_view n, float value) {
+  AnimatorParameter write{std::string(n), AnimatorParameterType::Float};
+  write.floatValue = value;
+  writes_.push_back(std::move(write));
   if (AnimatorParameter* p = Param(n, AnimatorParameterType::Float)) p->floatValue = value;
 }
 int Animator::GetInteger(std::string_view n) const {
@@ -274,7 +277,17 @@ int Animator::GetInteger(std::string_view n) const {
   return p ? p->intValue : 0;
 }
 void Animator::SetInteger(std::string_view n, int value) {
+  AnimatorParameter write{std::string(n), AnimatorParameterType::Int};
+  write.intValue = value;
+  writes_.push_back(std::move(write));
   if (AnimatorParameter* p = Param(n, AnimatorParameterType::Int)) p->intValue = value;
+}
+const AnimatorParameter* Animator::LastWrite(std::string_view n) const {
+  for (auto it = writes_.end(); it != writes_.begin();) {
+    --it;
+    if (it->name == n) return &*it;
+  }
+  return nullptr;
 }
 void Animator::SetTrigger(std::string_view n) {
   if (AnimatorParameter* p = Param(n, AnimatorParameterType::Trigger)) p->boolValue = true;

@@ -62,3 +62,27 @@ TEST_F(AnimatorTest, AnimatorWithoutStatesReportsHashZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, FloatAndIntWritesAreRecordedWithOrWithoutParameters) {
+  animator->SetFloat("Speed", 0.5f);
+  animator->SetInteger("Clock", 2);
+  animator->SetFloat("Speed", 0.25f);
+  animator->SetBool("Open", true);  // bools are not part of the record
+  ASSERT_EQ(animator->parameterWrites().size(), 3u);
+  EXPECT_EQ(animator->parameterWrites()[1].name, "Clock");
+  EXPECT_EQ(animator->parameterWrites()[1].type, Engine::AnimatorParameterType::Int);
+  EXPECT_EQ(animator->parameterWrites()[1].intValue, 2);
+  ASSERT_NE(animator->LastWrite("Speed"), nullptr);
+  EXPECT_EQ(animator->LastWrite("Speed")->floatValue, 0.25f);
+  EXPECT_EQ(animator->LastWrite("Count"), nullptr);
+  // Without a controller the parameter itself still reads as missing.
+  EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
+
+  for (size_t i = 0; i < 2 * Engine::Animator::kParameterWriteLimit; ++i) animator->SetInteger("Clock", 1);
+  EXPECT_EQ(animator->parameterWrites().size(), Engine::Animator::kParameterWriteLimit);
+  EXPECT_EQ(animator->parameterWrites().total(), 3 + 2 * Engine::Animator::kParameterWriteLimit);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_listener.h"
+
 namespace Engine {
 
 void AudioSource::SetVolume(float volume) {
@@ -32,6 +34,7 @@ void RegisterPlatformAudio(ComponentRegistry& registry) {
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake);
+  registry.Register<AudioListener>("Engine.AudioListener");
 }
 
 }  // namespace Engine

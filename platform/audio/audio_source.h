@@ -34,7 +34,7 @@ class AudioSource final : public Component {
   int playCount_ = 0;
 };
 
-// Registers "Engine.AudioSource".
+// Registers "Engine.AudioSource" and "Engine.AudioListener".
 void RegisterPlatformAudio(ComponentRegistry& registry);
 
 }  // namespace Engine

@@ -249,6 +249,7 @@ void World::RunFrame() {
   w.RunSystems(FramePhase::Early);
   w.RunStarts();
   w.RunFixedSteps();
+  w.RunSystems(FramePhase::Physics);
   w.RunHook(w.updateList, &Component::Update, "Update");
   w.RunPosts();
   w.RunRoutines();

@@ -1,8 +1,8 @@
 // Engine::World owns every scene object and runs the frame loop in a fixed order:
-// advance clocks -> early systems -> Start of new components -> fixed steps -> Update (creation
-// order) -> main-thread posts -> routines -> late systems (tweens, followers) -> LateUpdate ->
-// deferred destroys -> pending scene load. Also home of the object-level operations
-// (Destroy, Instantiate, finds) that subsystems call as free functions.
+// advance clocks -> early systems -> Start of new components -> fixed steps -> physics systems
+// (trigger contacts) -> Update (creation order) -> main-thread posts -> routines -> late systems
+// (tweens, followers) -> LateUpdate -> deferred destroys -> pending scene load. Also home of the object-level
+// operations (Destroy, Instantiate, finds) that subsystems call as free functions.
 #pragma once
 
 #include <concepts>
@@ -25,8 +25,9 @@ namespace Engine {
 class ObjectTemplate;
 
 // Where a per-frame system runs: Early right after the clocks advance (input, HTTP polling),
-// Late between the routines and LateUpdate (tweens, path followers).
-enum class FramePhase { Early, Late };
+// Physics right after the fixed steps (trigger contacts), Late between the routines and
+// LateUpdate (tweens, path followers).
+enum class FramePhase { Early, Physics, Late };
 
 class World {
  public:

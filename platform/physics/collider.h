@@ -11,11 +11,16 @@
 
 namespace Engine {
 
+class Rigidbody;
+
 class Collider : public Component {
  public:
   ~Collider() override;
 
   bool isTrigger = false;
+
+  // The body on this object or the nearest parent, or nullptr.
+  Rigidbody* attachedRigidbody() const;
 
   Vector3 WorldCenter() const;
   // The world box the shape fills.

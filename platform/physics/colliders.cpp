@@ -7,6 +7,8 @@
 #include "platform/engine/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_contacts.h"
 
 namespace Engine {
 
@@ -128,6 +130,7 @@ std::vector<Collider*>& ColliderList() {
 
 Collider::Collider() {
   ColliderList().push_back(this);
+  TriggerContacts::Install();
 }
 
 Collider::~Collider() {
@@ -139,6 +142,10 @@ Collider::~Collider() {
 
 const std::vector<Collider*>& AllColliders() {
   return ColliderList();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>(true) : nullptr;
 }
 
 Vector3 Collider::WorldCenter() const {

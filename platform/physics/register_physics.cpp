@@ -2,6 +2,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
 
 namespace Engine {
@@ -23,6 +24,10 @@ void RegisterPlatformPhysics(ComponentRegistry& registry) {
       .Field("isTrigger", static_cast<bool BoxCollider::*>(&BoxCollider::isTrigger))
       .Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size);
+  registry.Register<Rigidbody>("Engine.Rigidbody")
+      .Field("mass", &Rigidbody::mass)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic);
   registry.Register<Rigidbody2D>("Engine.Rigidbody2D")
       .Field("mass", &Rigidbody2D::mass)
       .Field("gravityScale", &Rigidbody2D::gravityScale);

@@ -463,9 +463,13 @@ declare namespace host {
       readonly transform: host.Engine.Transform;
       enabled: boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
+      GetComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
+      GetComponent(typeName: "DayNightManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
+      GetComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
@@ -488,33 +492,34 @@ declare namespace host {
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       GetComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
+      GetComponent(typeName: "Engine.Rigidbody"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
-      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       GetComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       GetComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
       GetComponent(typeName: "GameLogic.BehaviorNode"): host.GameLogic.BehaviorNode | null;
+      GetComponent(typeName: "GameLogic.LightObject"): host.GameLogic.LightObject | null;
       GetComponent(typeName: "GameLogic.NavMove"): host.GameLogic.NavMove | null;
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
-      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
+      GetComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
-      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      GetComponent(typeName: "GasTempAnim"): host.Engine.Component | null;
       GetComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
       GetComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
@@ -541,6 +546,7 @@ declare namespace host {
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
+      GetComponent(typeName: "SceneAreaActive"): host.Engine.Component | null;
       GetComponent(typeName: "Server"): host.Server | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
@@ -553,9 +559,7 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
-      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
-      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -607,9 +611,13 @@ declare namespace host {
       SetActive(value: boolean): void;
       CompareTag(tag: string): boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
+      GetComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;
       GetComponent(typeName: "CountryManager"): host.Engine.Component | null;
+      GetComponent(typeName: "DayNightManager"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
+      GetComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
@@ -632,33 +640,34 @@ declare namespace host {
       GetComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       GetComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       GetComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
+      GetComponent(typeName: "Engine.Rigidbody"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
-      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       GetComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       GetComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
       GetComponent(typeName: "GameLogic.BehaviorNode"): host.GameLogic.BehaviorNode | null;
+      GetComponent(typeName: "GameLogic.LightObject"): host.GameLogic.LightObject | null;
       GetComponent(typeName: "GameLogic.NavMove"): host.GameLogic.NavMove | null;
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
-      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
+      GetComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
-      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       GetComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       GetComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      GetComponent(typeName: "GasTempAnim"): host.Engine.Component | null;
       GetComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
       GetComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       GetComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
@@ -685,6 +694,7 @@ declare namespace host {
       GetComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       GetComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       GetComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
+      GetComponent(typeName: "SceneAreaActive"): host.Engine.Component | null;
       GetComponent(typeName: "Server"): host.Server | null;
       GetComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       GetComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
@@ -697,18 +707,20 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
-      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
-      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
       GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      AddComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       AddComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
+      AddComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;
       AddComponent(typeName: "CountryManager"): host.Engine.Component | null;
+      AddComponent(typeName: "DayNightManager"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Animator"): host.Engine.Animator | null;
+      AddComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
       AddComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
@@ -731,33 +743,34 @@ declare namespace host {
       AddComponent(typeName: "Engine.PathFollower"): host.Engine.PathFollower | null;
       AddComponent(typeName: "Engine.RawImage"): host.Engine.RawImage | null;
       AddComponent(typeName: "Engine.RectTransform"): host.Engine.RectTransform | null;
+      AddComponent(typeName: "Engine.Rigidbody"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Rigidbody2D"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       AddComponent(typeName: "Engine.Text"): host.Engine.Text | null;
-      AddComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       AddComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       AddComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
       AddComponent(typeName: "GameLogic.BTManager"): host.GameLogic.BTManager | null;
       AddComponent(typeName: "GameLogic.Behavior"): host.GameLogic.Behavior | null;
       AddComponent(typeName: "GameLogic.BehaviorNode"): host.GameLogic.BehaviorNode | null;
+      AddComponent(typeName: "GameLogic.LightObject"): host.GameLogic.LightObject | null;
       AddComponent(typeName: "GameLogic.NavMove"): host.GameLogic.NavMove | null;
       AddComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       AddComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       AddComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
-      AddComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
+      AddComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       AddComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       AddComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       AddComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       AddComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       AddComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
-      AddComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       AddComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       AddComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
       AddComponent(typeName: "GameLogic.UpgradeTouchPoint"): host.GameLogic.UpgradeTouchPoint | null;
       AddComponent(typeName: "GameSettingCamera"): host.Engine.Component | null;
+      AddComponent(typeName: "GasTempAnim"): host.Engine.Component | null;
       AddComponent(typeName: "GuideHighlight"): host.GuideHighlight | null;
       AddComponent(typeName: "GuideTargetHand"): host.GuideTargetHand | null;
       AddComponent(typeName: "HotUpdateCheck"): host.Engine.Component | null;
@@ -784,6 +797,7 @@ declare namespace host {
       AddComponent(typeName: "Runner.SampleTruckDriver"): host.Engine.Component | null;
       AddComponent(typeName: "Runner.SceneGreeter"): host.Engine.Component | null;
       AddComponent(typeName: "SaveFileProcesser"): host.Engine.Component | null;
+      AddComponent(typeName: "SceneAreaActive"): host.Engine.Component | null;
       AddComponent(typeName: "Server"): host.Server | null;
       AddComponent(typeName: "Template.CameraMoverAndZoomer"): host.Template.CameraMoverAndZoomer | null;
       AddComponent(typeName: "Template.DownloadManager"): host.Template.DownloadManager | null;
@@ -796,9 +810,7 @@ declare namespace host {
       AddComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       AddComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       AddComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
-      AddComponent(typeName: "Test"): host.Engine.Component | null;
       AddComponent(typeName: "TestBehavior"): host.Engine.Component | null;
-      AddComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       AddComponent(typeName: "UIController"): host.Engine.Component | null;
       AddComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -970,26 +982,6 @@ declare namespace host {
     namespace PathTween {
       const prototype: host.Engine.PathTween;
     }
-    interface PlayableAsset {
-      readonly name: string;
-      readonly path: string;
-      readonly outputs: Array<host.Engine.PlayableBinding>;
-    }
-    /** Reached for its statics and for instanceof; not called or extended. */
-    function PlayableAsset(hostOnly: never): never;
-    namespace PlayableAsset {
-      const prototype: host.Engine.PlayableAsset;
-    }
-    interface PlayableBinding {
-      streamName: string;
-      sourceObject: string;
-      outputTargetType: string;
-    }
-    /** Reached for its statics and for instanceof; not called or extended. */
-    function PlayableBinding(hostOnly: never): never;
-    namespace PlayableBinding {
-      const prototype: host.Engine.PlayableBinding;
-    }
     interface PointerEventData {
       pointerId: number;
       position: host.Engine.Vector2;
@@ -1140,7 +1132,6 @@ declare namespace host {
     namespace Resources {
       const prototype: host.Engine.Resources;
       function LoadObjectTemplate(path: string): host.Engine.ObjectTemplate | null;
-      function LoadPlayableAsset(path: string): host.Engine.PlayableAsset | null;
     }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     interface Shader {
@@ -1194,17 +1185,6 @@ declare namespace host {
     function TextAsset(hostOnly: never): never;
     namespace TextAsset {
       const prototype: host.Engine.TextAsset;
-    }
-    interface TextMesh extends host.Engine.Component {
-      text: string;
-      fontSize: number;
-      characterSize: number;
-      color: Readonly<host.Engine.Color>;
-    }
-    /** Reached for its statics and for instanceof; not called or extended. */
-    function TextMesh(hostOnly: never): never;
-    namespace TextMesh {
-      const prototype: host.Engine.TextMesh;
     }
     interface Texture {
       readonly name: string;
@@ -1723,6 +1703,15 @@ declare namespace host {
     namespace IManager {
       const prototype: host.GameLogic.IManager;
     }
+    interface LightObject extends host.Engine.Component {
+    }
+    const LightObject: {
+      new (): host.GameLogic.LightObject;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.GameLogic.LightObject;
+      GetMeshRenderers(): Array<host.Engine.MeshRenderer | null>;
+    };
     interface MoveAction extends host.GameLogic.BTActionBase {
       OnStart(): void;
       OnUpdate(): host.Engine.TaskStatus;
@@ -1983,19 +1972,15 @@ declare namespace host {
       /** Whole numbers: serial (a fraction is cut off). */
       function GetAreaFloatData(name: string, area: string, serial: number): number;
     }
-    interface TestModule extends host.Engine.Component {
-      SkipAllGuide: boolean;
-      TestCurrency: boolean;
-      SkipForceGuide: boolean;
-      SkipUnlockGuide: boolean;
-      SpeedUp: boolean;
+    interface TriggerComponent extends host.Engine.Component {
+      TriggerEnterAction: ((arg0: host.Engine.Collider | null) => void) | null;
+      TriggerExitAction: ((arg0: host.Engine.Collider | null) => void) | null;
     }
-    const TestModule: {
-      new (): host.GameLogic.TestModule;
+    const TriggerComponent: {
+      new (): host.GameLogic.TriggerComponent;
       /** Host classes cannot be extended by script classes. */
       new (hostOnly: never): never;
-      readonly prototype: host.GameLogic.TestModule;
-      readonly Instance: host.GameLogic.TestModule | null;
+      readonly prototype: host.GameLogic.TriggerComponent;
     };
     interface TruckControl extends host.Engine.Component {
       MoveSpeed: number;
@@ -2056,15 +2041,6 @@ declare namespace host {
       const prototype: host.GameLogic.TruckRoadManager;
       function GetInstance(): host.GameLogic.TruckRoadManager | null;
     }
-    interface TruckRoadTest extends host.Engine.Component {
-      render: host.Engine.TextMesh | null;
-    }
-    const TruckRoadTest: {
-      new (): host.GameLogic.TruckRoadTest;
-      /** Host classes cannot be extended by script classes. */
-      new (hostOnly: never): never;
-      readonly prototype: host.GameLogic.TruckRoadTest;
-    };
     interface UnlockModel extends host.Engine.Component {
       长: number;
       宽: number;
@@ -2599,7 +2575,7 @@ declare namespace host {
       HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
       readonly root: host.Engine.Transform | null;
       canvas: host.Engine.Canvas | null;
-      Mask: host.Engine.Image | null;
+      Mask: host.Engine.Graphic | null;
       hint: host.Engine.GameObject | null;
       rootTransform: host.Engine.Transform | null;
       highlightTemplate: string;
@@ -3865,7 +3841,6 @@ declare namespace host {
       function RijndaelDecrypt(pString: string, pKey: string): string;
       function SaveData(fileName: string, pObject: any): void;
       function LoadData(str: string, pType: any, isFile?: boolean): any;
-      function GetPlayableAsset(playableAsset: host.Engine.PlayableAsset | null): { [streamName: string]: host.Engine.PlayableBinding };
     }
     interface SceneObjectUtil {
     }

@@ -152,4 +152,7 @@ require("guide");
 // ---- the arrival timeline: the track behind each stream ----
 require("timeline");
 
+// ---- lamps, the entrance trigger, the barrier and the audio listener ----
+require("ambient");
+
 log("bundle evaluated");

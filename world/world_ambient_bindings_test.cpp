@@ -84,6 +84,21 @@ TEST_F(WorldAmbientBindingsTest, ScriptActionsHearTheTriggerAndAThrowIsLogged) {
   EXPECT_EQ(Eval<std::string>("heard.join(',')"), "in Truck2");
 }
 
+TEST_F(WorldAmbientBindingsTest, BadScriptValuesRaiseAndLeaveTheSlotsAsTheyWere) {
+  Eval<void>("var gate = new host.GameLogic.TriggerComponent(); gate.TriggerEnterAction = function () {};");
+  for (const char* code :
+       {"gate.TriggerEnterAction = 5", "gate.TriggerEnterAction = 'run'", "gate.TriggerExitAction = {}"}) {
+    bool raised = false;
+    try {
+      Eval<void>(code);
+    } catch (const std::exception&) {
+      raised = true;
+    }
+    EXPECT_TRUE(raised) << code;
+  }
+  EXPECT_TRUE(Eval<bool>("typeof gate.TriggerEnterAction === 'function'"));
+}
+
 TEST_F(WorldAmbientBindingsTest, OnlyTheLampsAndTheTriggerAreScriptVisible) {
   EXPECT_EQ(Eval<std::string>("typeof host.DayNightManager"), "undefined");
   EXPECT_EQ(Eval<std::string>("typeof host.AnimTrigger"), "undefined");
@@ -130,6 +145,28 @@ TEST_F(AmbientTest, TheComponentsLoadFromASceneFile) {
   EXPECT_EQ(ear->groundLayerName, "Floor");
   EXPECT_NE(ear->audioListener.Get(), nullptr);
   EXPECT_EQ(world.log().Count(Engine::LogType::Error), 1u);  // the short animator list
+}
+
+// Bad scene values are logged and leave the field at its default; nothing crashes on the first
+// frames.
+TEST_F(AmbientTest, BadSceneValuesAreLoggedAndTheDefaultsKept) {
+  Engine::SceneManager::LoadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+    {"name": "DayNight", "components": [{"type": "DayNightManager", "fields": {
+      "type": "Noon", "clock": "twelve", "animator": {"ref": "Nowhere", "component": "Engine.Animator"}}}]},
+    {"name": "Barrier", "components": [{"type": "AnimTrigger", "fields": {"AutoCloseTime": [1, 2]}}]},
+    {"name": "Gas", "components": [{"type": "GasTempAnim", "fields": {"anim": 3}}]}
+  ]})"),
+                                          "Broken");
+  world.Step(3);
+  auto* dayNight = Engine::FindObjectOfType<DayNightManager>();
+  ASSERT_NE(dayNight, nullptr);
+  EXPECT_EQ(dayNight->clock, 12);
+  EXPECT_EQ(dayNight->type, DayNightManager::Type::Day);  // the default hour's phase
+  EXPECT_EQ(dayNight->animator.Get(), nullptr);
+  EXPECT_FLOAT_EQ(Engine::FindObjectOfType<AnimTrigger>()->AutoCloseTime, 5.0f);
+  EXPECT_TRUE(Engine::FindObjectOfType<GasTempAnim>()->anim.empty());
+  EXPECT_GE(world.log().Count(Engine::LogType::Error), 5u);
+  EXPECT_EQ(world.log().Count(Engine::LogType::Exception), 0u);
 }
 
 }  // namespace

@@ -497,6 +497,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -508,12 +509,14 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       GetComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -559,7 +562,9 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -645,6 +650,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       GetComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      GetComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       GetComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       GetComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -656,12 +662,14 @@ declare namespace host {
       GetComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       GetComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       GetComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      GetComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       GetComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       GetComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       GetComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       GetComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       GetComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       GetComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      GetComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       GetComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       GetComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       GetComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -707,7 +715,9 @@ declare namespace host {
       GetComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       GetComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       GetComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      GetComponent(typeName: "Test"): host.Engine.Component | null;
       GetComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -748,6 +758,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.SphereCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.SpriteRenderer"): host.Engine.SpriteRenderer | null;
       AddComponent(typeName: "Engine.Text"): host.Engine.Text | null;
+      AddComponent(typeName: "Engine.TextMesh"): host.Engine.TextMesh | null;
       AddComponent(typeName: "Engine.Transform"): host.Engine.Transform | null;
       AddComponent(typeName: "Engine.VerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.WaypointPath"): host.Engine.WaypointPath | null;
@@ -759,12 +770,14 @@ declare namespace host {
       AddComponent(typeName: "GameLogic.PathParent"): host.GameLogic.PathParent | null;
       AddComponent(typeName: "GameLogic.SceneManagers"): host.GameLogic.SceneManagers | null;
       AddComponent(typeName: "GameLogic.TSBridge"): host.GameLogic.TSBridge | null;
+      AddComponent(typeName: "GameLogic.TestModule"): host.GameLogic.TestModule | null;
       AddComponent(typeName: "GameLogic.TriggerComponent"): host.GameLogic.TriggerComponent | null;
       AddComponent(typeName: "GameLogic.TruckControl"): host.GameLogic.TruckControl | null;
       AddComponent(typeName: "GameLogic.TruckDispatchManager"): host.GameLogic.TruckDispatchManager | null;
       AddComponent(typeName: "GameLogic.TruckRoad"): host.GameLogic.TruckRoad | null;
       AddComponent(typeName: "GameLogic.TruckRoadConfig"): host.GameLogic.TruckRoadConfig | null;
       AddComponent(typeName: "GameLogic.TruckRoadManager"): host.GameLogic.TruckRoadManager | null;
+      AddComponent(typeName: "GameLogic.TruckRoadTest"): host.GameLogic.TruckRoadTest | null;
       AddComponent(typeName: "GameLogic.UnlockModel"): host.GameLogic.UnlockModel | null;
       AddComponent(typeName: "GameLogic.UpgradeAreaTag"): host.GameLogic.UpgradeAreaTag | null;
       AddComponent(typeName: "GameLogic.UpgradePersonActive"): host.GameLogic.UpgradePersonActive | null;
@@ -810,7 +823,9 @@ declare namespace host {
       AddComponent(typeName: "Template.StaticLocalizedText"): host.Template.StaticLocalizedText | null;
       AddComponent(typeName: "Template.Timer.TimerManager"): host.Engine.Component | null;
       AddComponent(typeName: "Template.UserCategoryManager"): host.Template.UserCategoryManager | null;
+      AddComponent(typeName: "Test"): host.Engine.Component | null;
       AddComponent(typeName: "TestBehavior"): host.Engine.Component | null;
+      AddComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       AddComponent(typeName: "UIController"): host.Engine.Component | null;
       AddComponent(typeName: "VaskUI"): host.Engine.Component | null;
@@ -982,6 +997,26 @@ declare namespace host {
     namespace PathTween {
       const prototype: host.Engine.PathTween;
     }
+    interface PlayableAsset {
+      readonly name: string;
+      readonly path: string;
+      readonly outputs: Array<host.Engine.PlayableBinding>;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function PlayableAsset(hostOnly: never): never;
+    namespace PlayableAsset {
+      const prototype: host.Engine.PlayableAsset;
+    }
+    interface PlayableBinding {
+      streamName: string;
+      sourceObject: string;
+      outputTargetType: string;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function PlayableBinding(hostOnly: never): never;
+    namespace PlayableBinding {
+      const prototype: host.Engine.PlayableBinding;
+    }
     interface PointerEventData {
       pointerId: number;
       position: host.Engine.Vector2;
@@ -1132,6 +1167,7 @@ declare namespace host {
     namespace Resources {
       const prototype: host.Engine.Resources;
       function LoadObjectTemplate(path: string): host.Engine.ObjectTemplate | null;
+      function LoadPlayableAsset(path: string): host.Engine.PlayableAsset | null;
     }
     enum RuntimePlatform { OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 3, IPhonePlayer = 4, Android = 5, LinuxPlayer = 6, LinuxEditor = 7, WebGLPlayer = 8, TizenPlayer = 9, PSP2 = 10, PS4 = 11, PSM = 12, XboxOne = 13, WiiU = 14, tvOS = 15, Switch = 16 }
     interface Shader {
@@ -1185,6 +1221,17 @@ declare namespace host {
     function TextAsset(hostOnly: never): never;
     namespace TextAsset {
       const prototype: host.Engine.TextAsset;
+    }
+    interface TextMesh extends host.Engine.Component {
+      text: string;
+      fontSize: number;
+      characterSize: number;
+      color: Readonly<host.Engine.Color>;
+    }
+    /** Reached for its statics and for instanceof; not called or extended. */
+    function TextMesh(hostOnly: never): never;
+    namespace TextMesh {
+      const prototype: host.Engine.TextMesh;
     }
     interface Texture {
       readonly name: string;
@@ -1972,6 +2019,20 @@ declare namespace host {
       /** Whole numbers: serial (a fraction is cut off). */
       function GetAreaFloatData(name: string, area: string, serial: number): number;
     }
+    interface TestModule extends host.Engine.Component {
+      SkipAllGuide: boolean;
+      TestCurrency: boolean;
+      SkipForceGuide: boolean;
+      SkipUnlockGuide: boolean;
+      SpeedUp: boolean;
+    }
+    const TestModule: {
+      new (): host.GameLogic.TestModule;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.GameLogic.TestModule;
+      readonly Instance: host.GameLogic.TestModule | null;
+    };
     interface TriggerComponent extends host.Engine.Component {
       TriggerEnterAction: ((arg0: host.Engine.Collider | null) => void) | null;
       TriggerExitAction: ((arg0: host.Engine.Collider | null) => void) | null;
@@ -2041,6 +2102,15 @@ declare namespace host {
       const prototype: host.GameLogic.TruckRoadManager;
       function GetInstance(): host.GameLogic.TruckRoadManager | null;
     }
+    interface TruckRoadTest extends host.Engine.Component {
+      render: host.Engine.TextMesh | null;
+    }
+    const TruckRoadTest: {
+      new (): host.GameLogic.TruckRoadTest;
+      /** Host classes cannot be extended by script classes. */
+      new (hostOnly: never): never;
+      readonly prototype: host.GameLogic.TruckRoadTest;
+    };
     interface UnlockModel extends host.Engine.Component {
       长: number;
       宽: number;
@@ -2575,7 +2645,7 @@ declare namespace host {
       HitTestHighlights(screenPoint: host.Engine.Vector2, eventCamera: host.Engine.Camera | null): boolean;
       readonly root: host.Engine.Transform | null;
       canvas: host.Engine.Canvas | null;
-      Mask: host.Engine.Graphic | null;
+      Mask: host.Engine.Image | null;
       hint: host.Engine.GameObject | null;
       rootTransform: host.Engine.Transform | null;
       highlightTemplate: string;
@@ -3841,6 +3911,7 @@ declare namespace host {
       function RijndaelDecrypt(pString: string, pKey: string): string;
       function SaveData(fileName: string, pObject: any): void;
       function LoadData(str: string, pType: any, isFile?: boolean): any;
+      function GetPlayableAsset(playableAsset: host.Engine.PlayableAsset | null): { [streamName: string]: host.Engine.PlayableBinding };
     }
     interface SceneObjectUtil {
     }

@@ -21,8 +21,8 @@ class Texture2DExtensionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("roadnest_textures_" + std::to_string(::getpid()) + "_" + info->name());
+    root_ =
+        fs::temp_directory_path() / ("roadnest_textures_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -59,7 +59,7 @@ TEST_F(Texture2DExtensionTest, SaveChoosesTheEncoderByTheEndingInAnyCase) {
     const char* file;
     bool jpeg;
   };
-  const Case cases[] = {{"a.JPEG", true}, {"b.jpg", true}, {"c.JpG", true}, {"d.jpeg", true},
+  const Case cases[] = {{"a.JPEG", true}, {"b.jpg", true},  {"c.JpG", true}, {"d.jpeg", true},
                         {"e.jpe", false}, {"f.png", false}, {"g", false},    {"h.jpg.png", false}};
   auto tex = Solid(4, 3, Color(1, 0, 0, 1));
   for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(Texture2DExtensionTest, SaveChoosesTheEncoderByTheEndingInAnyCase) {
 
 TEST_F(Texture2DExtensionTest, PngKeepsSizeAndTopRowFirst) {
   auto tex = std::make_shared<Texture2D>(2, 2);
-  tex->SetPixel(0, 0, Color(1, 0, 0, 1));  // bottom left
+  tex->SetPixel(0, 0, Color(1, 0, 0, 1));     // bottom left
   tex->SetPixel(0, 1, Color(0, 0, 1, 0.5f));  // top left
   fs::path path = root_ / "t.png";
   Texture2DExtension::SaveToPNG(*tex, path.string());
@@ -191,8 +191,13 @@ TEST_F(Texture2DExtensionTest, OverlayOverhangingEachSideTouchesOnlyPixelsInside
     const char* name;
     int x, y;
   };
-  const Case cases[] = {{"left", -1, 1}, {"right", 3, 1}, {"bottom", 1, -1}, {"top", 1, 3},
-                        {"all round", -1, -1}, {"far away", 100, -100}, {"extreme", INT32_MIN, INT32_MAX}};
+  const Case cases[] = {{"left", -1, 1},
+                        {"right", 3, 1},
+                        {"bottom", 1, -1},
+                        {"top", 1, 3},
+                        {"all round", -1, -1},
+                        {"far away", 100, -100},
+                        {"extreme", INT32_MIN, INT32_MAX}};
   for (const Case& c : cases) {
     auto source = Solid(4, 4, base);
     auto target = Solid(2, 2, top);

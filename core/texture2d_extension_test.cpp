@@ -281,6 +281,14 @@ TEST(Texture2DTest, BilinearSampleBlendsTheFourNearestCentresClampedAtEdges) {
   EXPECT_FLOAT_EQ(tex.GetPixelBilinear(0.375f, 0.25f).r, 0.25f);
   EXPECT_THROW(Texture2D(0, 1), Engine::ArgumentError);
   EXPECT_THROW(tex.SetPixels(std::vector<Color>(3)), Engine::ArgumentError);
+  // A sprite's texture sized by its file's header cannot hold pixels past the limit.
+  Texture2D huge("Huge", 0x7fffffff, 2);
+  EXPECT_THROW(huge.GetPixels(), Engine::ArgumentError);
+  EXPECT_THROW(huge.pixelData(), Engine::ArgumentError);
+  EXPECT_EQ(huge.GetPixel(5, 1), Color::clear);
+  Texture2D small(2, 2);
+  small.SetPixel(0, 0, Color::white);
+  EXPECT_THROW(Texture2DExtension::Overlay(huge, small, 0, 0), Engine::ArgumentError);
   tex.SetPixel(2, 0, Color::white);  // outside: nothing
   EXPECT_EQ(tex.GetPixel(5, 0), Color(1, 0, 0, 0));
 }

@@ -30,6 +30,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+  if (pixels_.empty()) CheckHoldable();
   if (pixels_.empty()) return std::vector<Color>(static_cast<size_t>(width()) * height(), Color::clear);
   return pixels_;
 }
@@ -45,8 +46,19 @@ void Texture2D::SetPixels(const std::vector<Color>& colors) {
 }
 
 Color* Texture2D::pixelData() {
-  if (pixels_.empty()) pixels_.assign(static_cast<size_t>(width()) * height(), Color::clear);
+  if (pixels_.empty()) {
+    CheckHoldable();
+    pixels_.assign(static_cast<size_t>(width()) * height(), Color::clear);
+  }
   return pixels_.data();
+}
+
+void Texture2D::CheckHoldable() const {
+  // A sprite's texture takes its size from the file's header, which may name any size.
+  if (width() < 1 || height() < 1 || width() > kMaxSide || height() > kMaxSide) {
+    throw ArgumentError("A texture of " + std::to_string(width()) + " x " + std::to_string(height()) +
+                        " pixels cannot hold pixels (1 to " + std::to_string(kMaxSide) + " a side)");
+  }
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {

@@ -47,7 +47,8 @@ class Texture2D final : public Texture {
   Color GetPixel(int x, int y) const;
   // Outside the texture: nothing.
   void SetPixel(int x, int y, const Color& color);
-  // Row by row from the bottom, width x height entries.
+  // Row by row from the bottom, width x height entries. A sprite's texture with a side outside 1
+  // to kMaxSide holds no pixels: this and the pixel store raise ArgumentError for it.
   std::vector<Color> GetPixels() const;
   // ArgumentError unless there are exactly width x height colours.
   void SetPixels(const std::vector<Color>& colors);
@@ -68,6 +69,8 @@ class Texture2D final : public Texture {
   TextureFormat format_ = TextureFormat::RGBA32;
   bool mipChain_ = true;
   int applyCount_ = 0;
+  // ArgumentError for a size outside 1 to kMaxSide a side.
+  void CheckHoldable() const;
   std::vector<Color> pixels_;
 };
 

@@ -463,6 +463,7 @@ declare namespace host {
       readonly transform: host.Engine.Transform;
       enabled: boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AddForce"): host.Engine.Component | null;
       GetComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;
@@ -616,6 +617,7 @@ declare namespace host {
       SetActive(value: boolean): void;
       CompareTag(tag: string): boolean;
       GetComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      GetComponent(typeName: "AddForce"): host.Engine.Component | null;
       GetComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       GetComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       GetComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;
@@ -724,6 +726,7 @@ declare namespace host {
       GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
       AddComponent(typeName: "ActorNodeComponent"): host.Engine.Component | null;
+      AddComponent(typeName: "AddForce"): host.Engine.Component | null;
       AddComponent(typeName: "AnimTrigger"): host.Engine.Component | null;
       AddComponent(typeName: "AnimationVerticalLayoutGroup"): host.Engine.Component | null;
       AddComponent(typeName: "AudioListenerPoint"): host.Engine.Component | null;

@@ -1,8 +1,9 @@
 // Plays the sample game's development scene headless on a copy of the game folder (the
 // preference dump it writes lands under the game's streaming assets): its input script saves,
 // clears and restores the preferences with V, D and P, presses V with D, steps the time scale
-// and the camera size with the arrows, and clicks the three on-screen buttons; one truck runs
-// the test road past a parked one while a spawner copies its template.
+// and the camera size with the arrows, releases the space key (a second push of the ball), and
+// clicks the three on-screen buttons; one truck runs the test road behind a parked one while a
+// spawner copies its template.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 #include "runner/runner.h"
@@ -46,6 +48,7 @@ struct Seen {
   bool runnerActive = false;
   size_t onRoad = 0;
   std::vector<std::string> keys;
+  std::vector<Engine::Vector3> pushes;
 };
 
 class DebugSceneTest : public ::testing::Test {
@@ -87,6 +90,10 @@ class DebugSceneTest : public ::testing::Test {
       for (GameLogic::TruckRoadTest* t : Engine::FindObjectsOfType<GameLogic::TruckRoadTest>(true)) {
         if (t->name() == "Runner") seen.runnerLabel = t->render->text;
         if (t->name() == "Parked" && t->road) seen.onRoad = t->road->trucks.size();
+      }
+      if (Engine::GameObject* ball = Engine::GameObject::Find("Ball")) {
+        for (const auto& f : ball->GetComponent<Engine::Rigidbody>()->forces())
+          seen.pushes.push_back(f.force);
       }
       for (const PlayerPrefPair& pair : PlayerPrefsExt::GetAll().value_or(std::vector<PlayerPrefPair>{}))
         seen.keys.push_back(pair.Key);
@@ -133,6 +140,8 @@ TEST_F(DebugSceneTest, KeysAndButtonsSaveClearAndRestoreThePreferences) {
   EXPECT_EQ(early.runnerLabel, "1") << "second on the test road, behind the parked truck";
   EXPECT_EQ(early.parkedLabel, "0");
   EXPECT_EQ(early.onRoad, 2u);
+  EXPECT_EQ(early.pushes, std::vector<Engine::Vector3>{Engine::Vector3(0, 40, 10)})
+      << "pushed on its first frame";
 
   tw.log().Clear();
   Seen late = RunFor(6.5);
@@ -147,6 +156,7 @@ TEST_F(DebugSceneTest, KeysAndButtonsSaveClearAndRestoreThePreferences) {
   EXPECT_FALSE(late.runnerActive) << "the running truck reached the end and left the road";
   EXPECT_EQ(late.onRoad, 1u);
   EXPECT_EQ(late.parkedLabel, "0");
+  EXPECT_EQ(late.pushes.size(), 2u) << "and again when the space key is released";
   // One copy on the first frame, then every 0.5 s of game time (a while at 1.5 times speed).
   EXPECT_GE(late.spawned, 14);
   EXPECT_LE(late.spawned, 20);

@@ -1,5 +1,6 @@
 #include "world/register_world_tests.h"
 
+#include "world/add_force.h"
 #include "world/test_components.h"
 
 using namespace GameLogic;
@@ -21,4 +22,5 @@ void RegisterWorldTests(Engine::ComponentRegistry& registry) {
       .Field("road", &TruckRoadTest::road)
       .Field("end", &TruckRoadTest::end)
       .Field("gps", &TruckRoadTest::gps);
+  registry.Register<AddForce>("AddForce").Field("Force", &AddForce::Force).Field("_rigid", &AddForce::_rigid);
 }

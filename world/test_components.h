@@ -1,8 +1,8 @@
 // Components of development scenes: the preference-dump exerciser `Test`, the truck spawner,
 // GameLogic::TestModule (debug switches scripts read, time-scale and camera-size shortcuts),
-// and GameLogic::TruckRoadTest (one truck on a test road showing its queue place); `AddForce`
-// is in add_force.h.
-// The host never creates them; they act only when a scene holds them. Main thread.
+// and GameLogic::TruckRoadTest (one truck on a test road showing its queue place); AddForce
+// is in add_force.h. The host never creates them; they act only when a scene holds them. Main
+// thread.
 #pragma once
 
 #include <optional>

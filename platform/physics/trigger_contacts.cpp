@@ -27,6 +27,8 @@ struct State {
   uint64_t epoch = 0;
   std::vector<Pair> pairs;
   std::vector<Pair> scratch;
+  std::vector<Rigidbody*> bodies;
+  std::vector<char> touching;
 };
 
 State& Contacts() {
@@ -97,16 +99,27 @@ void TriggerContacts::Step() {
   std::vector<Pair>& now = state.scratch;
   now.clear();
   const std::vector<Collider*>& all = AllColliders();
+  // Each collider's standing once per step, not once per pair it is part of.
+  std::vector<Rigidbody*>& bodies = state.bodies;
+  std::vector<char>& touching = state.touching;
+  bodies.resize(all.size());
+  touching.resize(all.size());
+  bool anyTrigger = false;
   for (size_t i = 0; i < all.size(); ++i) {
+    touching[i] = Touches(all[i]);
+    bodies[i] = touching[i] ? all[i]->attachedRigidbody() : nullptr;
+    anyTrigger = anyTrigger || (touching[i] && all[i]->isTrigger);
+  }
+  for (size_t i = 0; anyTrigger && i < all.size(); ++i) {
     Collider* a = all[i];
-    if (!a->isTrigger || !Touches(a)) continue;
-    Rigidbody* bodyA = a->attachedRigidbody();
+    if (!a->isTrigger || !touching[i]) continue;
+    Rigidbody* bodyA = bodies[i];
     for (size_t j = 0; j < all.size(); ++j) {
       Collider* b = all[j];
-      if (j == i || !Touches(b)) continue;
+      if (j == i || !touching[j]) continue;
       // Two triggers make one pair, led by the earlier one.
       if (b->isTrigger && j < i) continue;
-      Rigidbody* bodyB = b->attachedRigidbody();
+      Rigidbody* bodyB = bodies[j];
       if (!bodyA && !bodyB) continue;
       if (bodyA && bodyA == bodyB) continue;  // parts of one body
       if (Overlap(*a, *b)) now.push_back({Ref<Collider>(a), Ref<Collider>(b)});

@@ -5,6 +5,7 @@
 
 #include "world/ambient_fixture.h"
 #include "world/anim_trigger.h"
+#include "world/day_night_manager.h"
 
 namespace {
 
@@ -106,6 +107,54 @@ TEST_F(AnimTriggerTest, WithoutAnAnimatorTheWaitStillRuns) {
   StepTo(6.0, kStep);
   EXPECT_FALSE(anim->CloseFlag);
   EXPECT_TRUE(animator->playCalls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A long session: a thousand passes through a gate and a barrier, with the day-night look
+// applied every frame, leave the object count, the contact list and the records bounded.
+TEST_F(AmbientTest, AThousandPassesKeepTheSessionFlat) {
+  Engine::GameObject* gate = Engine::GameObject::Create("Gate");
+  MakeTriggerBox(gate, {0, 0, 0});
+  auto* trigger = gate->AddComponent<TriggerComponent>();
+  int entries = 0;
+  int exits = 0;
+  trigger->TriggerEnterAction = [&](Engine::Collider*) { ++entries; };
+  trigger->TriggerExitAction = [&](Engine::Collider*) { ++exits; };
+  auto* barrierAnimator = gate->AddComponent<Engine::Animator>();
+  barrierAnimator->states = {"Closed", "Open", "Close"};
+  auto* barrier = gate->AddComponent<AnimTrigger>();
+  barrier->Animator = barrierAnimator;
+  barrier->AnimName = "Open";
+  barrier->CloseName = "Close";
+  barrier->AutoClose = true;
+  barrier->AutoCloseTime = 0.01f;
+  Engine::Animator* look = MakeAnimator("Look", {"Day", "Dust", "Night"});
+  Engine::GameObject* dayNightObject = Engine::GameObject::Create("DayNight");
+  dayNightObject->SetActive(false);
+  auto* dayNight = dayNightObject->AddComponent<DayNightManager>();
+  dayNight->clock = dayNight->nightClock;
+  dayNight->animator = look;
+  dayNightObject->SetActive(true);
+  Engine::GameObject* truck = MakeTruck("Truck");
+  world.Step();
+  const size_t objects = world.world().objectCount();
+  for (int i = 0; i < 1000; ++i) {
+    truck->transform()->SetPosition({0, 0, 0});
+    world.Step();
+    truck->transform()->SetPosition({0, 0, 9});
+    world.Step();
+  }
+  EXPECT_EQ(entries, 1000);
+  EXPECT_EQ(exits, 1000);
+  EXPECT_EQ(world.world().objectCount(), objects);
+  EXPECT_EQ(Engine::TriggerContacts::pairCount(), 0u);
+  EXPECT_EQ(barrierAnimator->playCalls().size(), Engine::Animator::kPlayCallLimit);
+  EXPECT_EQ(barrierAnimator->playCalls().total(), 2000u);  // an opening and a closing each pass
+  EXPECT_EQ(look->playCalls().size(), Engine::Animator::kPlayCallLimit);
+  EXPECT_EQ(look->parameterWrites().size(), Engine::Animator::kParameterWriteLimit);
 }
 
 }  // namespace

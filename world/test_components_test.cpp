@@ -219,6 +219,33 @@ TEST_F(TestComponentsTest, AFailedSaveIsLoggedAndKeepsTheOldDump) {
   EXPECT_NO_THROW(PrefsDumpData::LoadData(test->path));
 }
 
+TEST_F(TestComponentsTest, AThousandRoundsOfKeysAndClicksLeaveNothingBehind) {
+  MakeTest();
+  GameObject::Create("Module")->AddComponent<GameLogic::TestModule>();
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<Engine::Camera>();
+  tw.Step();
+  const size_t objects = tw.world().objectCount();
+  const size_t components = tw.world().componentCount();
+  for (int i = 0; i < 1000; ++i) {
+    Input::SetKey(i % 2 ? KeyCode::RightArrow : KeyCode::LeftArrow, true);
+    Input::SetKey(i % 3 ? KeyCode::P : KeyCode::V, true);
+    Engine::Gui::ClickLabel(i % 2 ? "清除按钮" : "读档按钮");
+    tw.Step();
+    Input::SetKey(KeyCode::RightArrow, false);
+    Input::SetKey(KeyCode::LeftArrow, false);
+    Input::SetKey(KeyCode::P, false);
+    Input::SetKey(KeyCode::V, false);
+    tw.Step();
+    ASSERT_EQ(Engine::Gui::ButtonsShown().size(), 3u) << i;
+  }
+  EXPECT_EQ(tw.world().objectCount(), objects);
+  EXPECT_EQ(tw.world().componentCount(), components);
+  EXPECT_GE(Engine::Time::timeScale(), 0.0f);
+  EXPECT_LE(Engine::Time::timeScale(), 10.0f);
+}
+
 // --- TestSpawnTruck ----------------------------------------------------------------------------
 
 TEST_F(TestComponentsTest, SpawnsActiveCopiesFourTimesASecondAtTimeScaleTwo) {

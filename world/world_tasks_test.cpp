@@ -95,7 +95,9 @@ TEST_F(TasksTest, RandomSpotTaskTable) {
         R"({"Root": {"kind": "object"}, "N": {"kind": "int", "value": -1}})", {{"Root", root}});
     world.Step(1);
     EXPECT_EQ(failed, c.failedRuns) << c.name;
-    if (!c.failedRuns) EXPECT_EQ(*Variable<int>(run, "N"), -1) << c.name;
+    if (!c.failedRuns) {
+      EXPECT_EQ(*Variable<int>(run, "N"), -1) << c.name;
+    }
   }
 }
 
@@ -315,7 +317,9 @@ TEST_F(TasksTest, IntDictionaryTable) {
     EXPECT_EQ(run->_behaviorTree->status(),
               c.success ? Engine::TaskStatus::Success : Engine::TaskStatus::Failure)
         << c.keys << c.input;
-    if (c.success) EXPECT_EQ(*Variable<int>(run, "Out"), c.output) << c.keys << c.input;
+    if (c.success) {
+      EXPECT_EQ(*Variable<int>(run, "Out"), c.output) << c.keys << c.input;
+    }
   }
 }
 

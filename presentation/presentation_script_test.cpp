@@ -33,6 +33,7 @@
 #include "presentation/animation_vertical_layout_group.h"
 #include "presentation/audio_3d_source.h"
 #include "presentation/guide_overlay.h"
+#include "presentation/l_press_button.h"
 #include "presentation/model_display_on_ui.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
@@ -138,6 +139,34 @@ TEST_F(PresentationScriptTest, ScriptVisibleMembersAreThereAndHostOnlyOnesAreNot
                  " typeof host.Orvo.QualityUtil.resolutionScalingFixedDPIFactor, typeof m.GetInstance,"
                  " marker instanceof host.Orvo.DialogHint].join()"),
             "undefined,boolean,number,undefined,true");
+}
+
+}  // namespace
+
+namespace {
+
+// The long-press button has no class of its own for scripts, but it is an Engine.Button: a
+// script that takes the button of its object gets the button's members and its click event.
+TEST_F(PresentationScriptTest, LongPressButtonIsAnEngineButtonForScripts) {
+  Run(R"JS(
+    var go = new host.Engine.GameObject('Hold');
+    go.AddComponent('LPressButton');
+    var clicks = 0;
+    var b = go.GetComponent('Engine.Button');
+    b.onClick.AddListener(function () { clicks++; });
+  )JS");
+  ui.tw.Step(1, kStep);
+  auto* press = GameObject::Find("Hold")->GetComponent<LPressButton>();
+  ASSERT_NE(press, nullptr);
+  Engine::PointerEventData data;
+  press->OnPointerDown(data);
+  ui.tw.Step(5, kStep);
+  press->OnPointerUp(data);
+  press->OnPointerClick(data);
+  EXPECT_EQ(
+      Eval("[clicks, b instanceof host.Engine.Button, go.GetComponent('LPressButton') === b, b.interactable,"
+           " 'LPressButton' in host].join()"),
+      "1,true,true,true,false");
 }
 
 }  // namespace

@@ -50,6 +50,34 @@ class EngineBindingsTest : public ::testing::Test {
   std::unique_ptr<ScriptEngine> engine;
 };
 
+// A component type with a script class, and one below it that scenes name but scripts have no
+// class for: its objects wear the nearest class they are, with that class's members.
+class Sign : public Component {
+ public:
+  bool lit = true;
+};
+class FlashingSign final : public Sign {};
+
+TEST(EngineBindingsClassTest, ObjectsOfATypeWithoutAClassWearTheNearestOneTheyAre) {
+  TestWorld world;
+  world.registry().Register<FlashingSign>("Test.FlashingSign");
+  ScriptRegistry registry;
+  RegisterEngineBindings(registry);
+  registry.Class<Sign>("Test.Sign").Base<Component>().Field("lit", &Sign::lit);
+  ScriptEngineOptions options;
+  options.registry = &registry;
+  ScriptEngine engine(std::make_shared<NoModules>(), options);
+  GameObject::Create("Corner")->AddComponent<FlashingSign>();
+  EXPECT_EQ(engine.Eval<std::string>(
+                "var c = host.Engine.GameObject.Find('Corner').GetComponent('Test.FlashingSign');"
+                "c.lit = false;"
+                "[c instanceof host.Test.Sign, c.lit, c.gameObject.name,"
+                " c === host.Engine.GameObject.Find('Corner').GetComponent('Test.FlashingSign')].join()",
+                "test"),
+            "true,false,Corner,true");
+  EXPECT_FALSE(GameObject::Find("Corner")->GetComponent<FlashingSign>()->lit);
+}
+
 TEST_F(EngineBindingsTest, ScriptsCreateObjectsAndMoveTransforms) {
   engine->Eval(
       "var E = host.Engine;"

@@ -9,6 +9,7 @@
 
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/script/script_registry.h"
 #include "platform/script/script_text.h"
 
@@ -470,6 +471,33 @@ const ClassInfo* Core::ClassOf(const std::type_info& type) const {
   return registry->Find(type);
 }
 
+const ClassInfo* Core::NearestClass(const std::type_info& dyn, const ClassInfo* cls, const void* p) {
+  if (auto it = nearestClasses.find(dyn); it != nearestClasses.end()) return it->second;
+  // The object as Engine::Object, up the chain from the class it was pushed as.
+  void* object = const_cast<void*>(p);
+  const ClassInfo* c = cls;
+  while (c != nullptr && c->type != typeid(Engine::Object)) {
+    object = c->base != nullptr && c->toBase != nullptr ? c->toBase(object) : nullptr;
+    c = c->base;
+  }
+  const ClassInfo* best = nullptr;
+  int bestDepth = -1;
+  if (c != nullptr && object != nullptr) {
+    for (const auto& k : registry->Classes()) {
+      if (k->kind != ClassInfo::Kind::Class || k->fromObject == nullptr || k->fromObject(object) == nullptr)
+        continue;
+      int depth = 0;
+      for (const ClassInfo* b = k->base; b != nullptr; b = b->base) ++depth;
+      if (depth > bestDepth) {
+        best = k.get();
+        bestDepth = depth;
+      }
+    }
+  }
+  nearestClasses.emplace(dyn, best);
+  return best;
+}
+
 void Core::PushWrapper(bool isHandle, uint64_t key, const ClassInfo* cls,
                        const std::function<ObjectBox*()>& makeBox) {
   auto& map = isHandle ? handleWrappers : pointerWrappers;
@@ -664,7 +692,9 @@ const ClassInfo* MostDerived(duk_context* ctx, const ClassInfo* cls, const void*
   if (cls->dynamicType == nullptr) return cls;
   const std::type_info& dyn = cls->dynamicType(p);
   if (dyn == cls->type) return cls;
-  const ClassInfo* d = CoreOf(ctx)->ClassOf(dyn);
+  Core* core = CoreOf(ctx);
+  const ClassInfo* d = core->ClassOf(dyn);
+  if (d == nullptr) d = core->NearestClass(dyn, cls, p);
   if (d == nullptr || d == cls || !d->DerivesFrom(cls)) return cls;
   for (const ClassInfo* c = d; c != cls; c = c->base) down->push_back(c->fromBase);
   return d;

@@ -107,6 +107,8 @@ struct ClassInfo {
   void* (*fromBase)(void*) = nullptr;
   // typeid of the most derived object, for polymorphic classes.
   const std::type_info& (*dynamicType)(const void*) = nullptr;
+  // Engine objects: the object (an Engine::Object*) as this class, or nullptr when it is none.
+  void* (*fromObject)(void*) = nullptr;
   std::vector<std::unique_ptr<Member>> members;
   std::vector<Overload> constructors;
   // Records: a temporary of the type, field conversions.
@@ -170,6 +172,10 @@ struct Core {
 
   const ClassInfo* ClassOf(int typeId) const;
   const ClassInfo* ClassOf(const std::type_info& type) const;
+  // The deepest class an engine object of type dyn is, for a type without a class of its own
+  // (a component only scenes name); p is the object as class cls. Found once per type.
+  const ClassInfo* NearestClass(const std::type_info& dyn, const ClassInfo* cls, const void* p);
+  std::unordered_map<std::type_index, const ClassInfo*> nearestClasses;
   // Pushes the wrapper of an object: the cached one for the key, else a new one holding box
   // (which the wrapper then owns). makeBox is only called when no wrapper exists.
   void PushWrapper(bool isHandle, uint64_t key, const ClassInfo* cls,

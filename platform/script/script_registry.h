@@ -687,6 +687,9 @@ ScriptClassBuilder<T> ScriptRegistry::Class(const std::string& path) {
       return typeid(*static_cast<const T*>(p));
     };
   }
+  if constexpr (std::is_polymorphic_v<T> && std::is_base_of_v<Engine::Object, T>) {
+    info.fromObject = [](void* o) -> void* { return dynamic_cast<T*>(static_cast<Engine::Object*>(o)); };
+  }
   return ScriptClassBuilder<T>(*this, info);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/test_world.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/text_component.h"
 #include "platform/ui/ui_test_support.h"
 #include "presentation/guide_overlay.h"
+#include "presentation/guide_test_support.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
@@ -44,13 +46,7 @@ using Orvo::GuideObjectManager;
 
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;
 constexpr const char* kForty = "Trucks wait here until a worker is free.";  // 40 characters
-
-std::filesystem::path SourceDir() {
-  const char* source = std::getenv("ROADNEST_SOURCE_DIR");
-  return source ? std::filesystem::path(source) : std::filesystem::path();
-}
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -59,20 +55,11 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 
 // The game's own overlay and dialog hint on a 200 × 100 screen with an event system. Variants
 // of the hint template are written beside copies of the game's guide templates.
-class GuideDialogHintTest : public ::testing::Test {
+class GuideDialogHintTest : public GuideTest {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(SourceDir().empty());
-    RegisterPresentation(ui.tw.registry());
+    GuideTest::SetUp();
     Engine::RegisterUiText(ui.tw.registry());
-    Engine::Resources::SetRoot(SourceDir() / "game");
-    ui.MakeCamera(true);
-    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-    Time::SetTimeScale(1.0f);
-  }
-  void TearDown() override {
-    Time::SetTimeScale(1.0f);
-    Engine::Resources::Reset();
   }
 
   // Moves the resources to a copy of the game's guide folder plus a variant of the dialog hint,
@@ -82,7 +69,8 @@ class GuideDialogHintTest : public ::testing::Test {
     std::filesystem::create_directories(guide);
     for (const char* file :
          {"GuideCanvas.prefab", "GuideHighlight.prefab", "DialogHint.prefab", "Portrait.png"}) {
-      std::filesystem::copy_file(SourceDir() / "game/Resources/Guide" / file, guide / file);
+      std::filesystem::copy_file(Engine::TestWorld::SourceDir() / "game/Resources/Guide" / file,
+                                 guide / file);
     }
     nlohmann::json hint = ReadJson(guide / "DialogHint.prefab");
     edit(hint);
@@ -103,15 +91,7 @@ class GuideDialogHintTest : public ::testing::Test {
     }
     return d;
   }
-  void Tap(Vector2 at) {
-    Input::FingerDown(0, at);
-    ui.tw.Step(1, kStep);
-    Input::FingerUp(0);
-    ui.tw.Step(1, kStep);
-  }
   static float BoxAlpha(GuideHintDialogAnim* d) { return d->dialogBox->color.a; }
-
-  Engine::UiWorld ui;
 };
 
 // Slide, box fade, portrait fade and typing follow one another in unscaled time, so a paused
@@ -425,11 +405,7 @@ TEST_F(GuideDialogHintTest, MissingChildIsLoggedOnceAndTheRestWorks) {
 
 // What a guide module does with the hint, including the null arguments scripts pass.
 TEST_F(GuideDialogHintTest, ScriptsDriveTheHint) {
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
   EXPECT_EQ(eval("var m = host.Orvo.GuideObjectManager.GetInstance();"
                  "var h = m.ShowHints('', 'Guide/DialogHint');"
@@ -461,18 +437,14 @@ TEST_F(GuideDialogHintTest, ScriptsDriveTheHint) {
 
 // The documentation's example is what users copy: it must run, and its action must end the step.
 TEST_F(GuideDialogHintTest, DocExampleRuns) {
-  std::ifstream in(SourceDir() / "docs/interface.md");
+  std::ifstream in(Engine::TestWorld::SourceDir() / "docs/interface.md");
   ASSERT_TRUE(in);
   std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t section = doc.find("## The dialog hint");
   ASSERT_NE(section, std::string::npos);
   size_t start = doc.find('\n', doc.find("```js", section)) + 1;
   std::string js = doc.substr(start, doc.find("```", start) - start);
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   engine->Eval<void>(js, "docs");
   auto* d = GameObject::Find("GuideCanvas")->GetComponentInChildren<GuideHintDialogAnim>();
   ASSERT_NE(d, nullptr);

@@ -24,6 +24,7 @@
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/ui_test_support.h"
 #include "presentation/guide_overlay.h"
+#include "presentation/guide_test_support.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
@@ -36,25 +37,13 @@ using Orvo::GuideObjectManager;
 
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;
-
 // The game's hand hint in the guide overlay on a 200 × 100 screen, with an interface canvas "UI"
 // holding the elements it points at.
-class GuideHintUiTargetTest : public ::testing::Test {
+class GuideHintUiTargetTest : public GuideTest {
  protected:
   void SetUp() override {
-    RegisterPresentation(ui.tw.registry());
-    const char* source = std::getenv("ROADNEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    Engine::Resources::SetRoot(std::filesystem::path(source) / "game");
-    ui.MakeCamera(true);
-    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    GuideTest::SetUp();
     canvas = ui.MakeCanvas("UI");
-    Engine::Time::SetTimeScale(1.0f);
-  }
-  void TearDown() override {
-    Engine::Time::SetTimeScale(1.0f);
-    Engine::Resources::Reset();
   }
 
   // The hint as the overlay places it.
@@ -75,12 +64,6 @@ class GuideHintUiTargetTest : public ::testing::Test {
   RectTransform* MakeTarget(const std::string& name, Vector2 at, Vector2 size) {
     return ui.MakeElement(name, canvas, at, size)->GetComponent<RectTransform>();
   }
-  void Tap(Vector2 at) {
-    Input::FingerDown(0, at);
-    ui.tw.Step(1, kStep);
-    Input::FingerUp(0);
-    ui.tw.Step(1, kStep);
-  }
   static Engine::Rect ScreenRect(const Engine::Component* c) {
     return RectTransformExtension::GetScreenRect(c->GetComponent<RectTransform>());
   }
@@ -90,7 +73,6 @@ class GuideHintUiTargetTest : public ::testing::Test {
     return Vector2(p.x, p.y) + rect->rect().center();
   }
 
-  Engine::UiWorld ui;
   Engine::Canvas* canvas = nullptr;
 };
 
@@ -220,11 +202,7 @@ TEST_F(GuideHintUiTargetTest, ActionMayClearTheHintItCameFrom) {
 
 TEST_F(GuideHintUiTargetTest, ScriptsSetThePathAndTheAction) {
   MakeTarget("Start", {50, 20}, {40, 20});
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   Engine::LogCapture log;
   engine->Eval<void>(R"(
     var guide = host.Orvo.GuideObjectManager.GetInstance();
@@ -266,11 +244,7 @@ TEST_F(GuideHintUiTargetTest, IncompleteTemplatesAndBadScriptValues) {
   EXPECT_NE(hint->target.Get(), nullptr);
   EXPECT_EQ(log.Count(Engine::LogType::Exception), 0u);
 
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   EXPECT_EQ(
       engine->Eval<std::string>(
           "var h = host.Engine.GameObject.Find('UI/Bare(Clone)').GetComponent('Orvo.GuideHintUiTarget');"
@@ -294,11 +268,7 @@ TEST_F(GuideHintUiTargetTest, DocExampleRuns) {
   std::string js = doc.substr(start, doc.find("```", start) - start);
   canvas->gameObject()->SetName("Canvas");
   MakeTarget("Start", {50, 20}, {40, 20});
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   Engine::LogCapture log;
   engine->Eval<void>(js, "docs");
   ui.tw.Step(20, kStep);

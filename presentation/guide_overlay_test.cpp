@@ -28,6 +28,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_test_support.h"
+#include "presentation/guide_test_support.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
 
@@ -41,25 +42,13 @@ using Orvo::GuideObjectManager;
 
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;
-
 // The game's own overlay templates on a 200 × 100 screen, with a main camera, an event system
 // and an interface canvas holding the elements scripts point at.
-class GuideOverlayTest : public ::testing::Test {
+class GuideOverlayTest : public GuideTest {
  protected:
   void SetUp() override {
-    RegisterPresentation(ui.tw.registry());
-    const char* source = std::getenv("ROADNEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    Engine::Resources::SetRoot(std::filesystem::path(source) / "game");
-    ui.MakeCamera(true);
-    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    GuideTest::SetUp();
     canvas = ui.MakeCanvas("UI");
-    Engine::Time::SetTimeScale(1.0f);
-  }
-  void TearDown() override {
-    Engine::Time::SetTimeScale(1.0f);
-    Engine::Resources::Reset();
   }
 
   // A button named name with a click counter.
@@ -69,16 +58,9 @@ class GuideOverlayTest : public ::testing::Test {
     button->onClick.AddListener([clicks] { ++*clicks; });
     return button;
   }
-  void Tap(Vector2 at) {
-    Input::FingerDown(0, at);
-    ui.tw.Step(1, kStep);
-    Input::FingerUp(0);
-    ui.tw.Step(1, kStep);
-  }
   GuideCanvas* Overlay() { return GuideObjectManager::GetInstance()->GetGuideCanvas(); }
   size_t WindowCount() { return Overlay()->root()->childCount(); }
 
-  Engine::UiWorld ui;
   Engine::Canvas* canvas = nullptr;
 };
 
@@ -252,11 +234,7 @@ TEST_F(GuideOverlayTest, MissingOverlayTemplateLogsAndDoesNothing) {
 TEST_F(GuideOverlayTest, ScriptsDriveTheOverlay) {
   int inside = 0;
   MakeButton("Inside", {-60, 0}, {40, 20}, &inside);
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
   EXPECT_EQ(eval("var m = host.Orvo.GuideObjectManager.GetInstance();"
                  "var h = m.ShowHints('Inside|', 'Guide/GuideHighlight'); m.Show();"
@@ -279,11 +257,7 @@ TEST_F(GuideOverlayTest, ScriptsDriveTheOverlay) {
 
 // The overlay only holds its material for scripts: they read and write it, and nothing draws.
 TEST_F(GuideOverlayTest, ScriptsHoldTheOverlayMaterial) {
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   auto eval = [&](const std::string& code) { return engine->Eval<std::string>(code, "test"); };
   ASSERT_NE(Overlay(), nullptr);
   EXPECT_EQ(eval("var c = host.Engine.GameObject.Find('GuideCanvas').GetComponent('Orvo.GuideCanvas');"
@@ -312,11 +286,7 @@ TEST_F(GuideOverlayTest, DocExampleRuns) {
   canvas->gameObject()->SetName("Canvas");
   int clicks = 0;
   MakeButton("Start", {0, 0}, {40, 20}, &clicks);
-  Engine::ScriptRegistry registry;
-  Engine::RegisterEngineBindings(registry);
-  Engine::RegisterInterfaceBindings(registry);
-  RegisterPresentationBindings(registry);
-  auto engine = Engine::MakeTestScriptEngine(registry, [this] { return ui.tw.clock().Now(); });
+  auto engine = MakeScripts();
   Engine::LogCapture log;
   engine->Eval<void>(js, "docs");
   EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);

@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -85,14 +80,15 @@ class ContentDeliveryTest : public ::testing::Test {
 };
 
 TEST_F(ContentDeliveryTest, SampleGameDownloadsItsGroupsOnceAndStaysQuietAboutTheCountry) {
-  ASSERT_EQ(Run(SourceDir() / "game", 300), 0);
+  ASSERT_EQ(Run(Engine::TestWorld::SourceDir() / "game", 300), 0);
   EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "Trucks 0% of 2 MB"));
   EXPECT_TRUE(tw.log().Contains(Engine::LogType::Log, "[downloads] every group is downloaded"));
   EXPECT_EQ(DesignEvents("Down"), std::vector<std::string>{"Down:success:1"});
   EXPECT_TRUE(Engine::AttributionSdk::Calls("Start").empty());
 
   // The program's second run on the same data finds the remote group in the cache.
-  auto [code, output] = RunProgram(SourceDir() / "game", tw.dataFolder() / "data", 300, 0.0);
+  auto [code, output] =
+      RunProgram(Engine::TestWorld::SourceDir() / "game", tw.dataFolder() / "data", 300, 0.0);
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(
       output.find("[downloads] progress 100%: Base 100% of 0 MB, completed; Trucks 100% of 0 MB, completed"),
@@ -118,7 +114,7 @@ class HotUpdateRunTest : public ContentDeliveryTest {
     server.Start();
 
     game = tw.dataFolder() / "game";
-    fs::copy(SourceDir() / "game", game, fs::copy_options::recursive);
+    fs::copy(Engine::TestWorld::SourceDir() / "game", game, fs::copy_options::recursive);
     std::string app = ReadText(game / "app.json");
     auto set = [&](const std::string& name, const std::string& value) {
       const std::string empty = "\"" + name + "\": \"\"";

@@ -32,11 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 struct Seen {
   float timeScale = 0.0f;
   float cameraSize = 0.0f;
@@ -55,7 +50,7 @@ class DebugSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = tw.dataFolder() / "game";
-    fs::copy(SourceDir() / "game", game_, fs::copy_options::recursive);
+    fs::copy(Engine::TestWorld::SourceDir() / "game", game_, fs::copy_options::recursive);
     // A dump left by a run on the source folder itself does not count.
     fs::remove_all(game_ / "StreamingAssets" / "Test");
   }

@@ -28,11 +28,6 @@
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -42,7 +37,7 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 // The fenced blocks of a document that open with "```" + language.
 std::vector<std::string> Blocks(const std::string& doc, const std::string& language) {
-  const std::string text = ReadWhole(SourceDir() / "docs" / doc);
+  const std::string text = ReadWhole(Engine::TestWorld::SourceDir() / "docs" / doc);
   std::vector<std::string> out;
   const std::string open = "```" + language + "\n";
   for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
@@ -109,7 +104,7 @@ TEST_F(DocsExamplesTest, JsonOfTheOtherDocumentsParsesAndTheProjectFileIsTheComm
   const std::vector<std::string> config = Blocks("typescript.md", "json");
   ASSERT_EQ(config.size(), 1u);
   EXPECT_EQ(Engine::ParseJson(config[0]),
-            Engine::ParseJson(ReadWhole(SourceDir() / "game" / "tsconfig.example.json")));
+            Engine::ParseJson(ReadWhole(Engine::TestWorld::SourceDir() / "game" / "tsconfig.example.json")));
 }
 
 TEST_F(DocsExamplesTest, ProjectFileAndCatalogExamplesLoadThroughTheirLoaders) {

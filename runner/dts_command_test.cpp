@@ -18,11 +18,6 @@
 namespace Runner {
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -31,7 +26,7 @@ std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 TEST(DtsCommandTest, CommittedDeclarationFileIsCurrent) {
-  const std::filesystem::path committed = SourceDir() / "game" / "host.d.ts";
+  const std::filesystem::path committed = Engine::TestWorld::SourceDir() / "game" / "host.d.ts";
   ASSERT_TRUE(std::filesystem::exists(committed)) << committed;
   EXPECT_TRUE(ReadWhole(committed) == DeclarationFile())
       << "game/host.d.ts is out of date with the registered bindings; regenerate it with\n"
@@ -78,7 +73,7 @@ TEST(DtsCommandTest, PrintsOrWritesTheWholeFile) {
 TEST(DtsCommandTest, StrictTypeScriptCompilesAgainstTheDeclarations) {
   ASSERT_EQ(std::system("command -v tsc > /dev/null 2>&1"), 0)
       << "tsc is missing; scripts/setup.sh installs it (Debian package node-typescript)";
-  const std::filesystem::path src = SourceDir();
+  const std::filesystem::path src = Engine::TestWorld::SourceDir();
   const std::filesystem::path project =
       std::filesystem::temp_directory_path() / ("roadnest-tsc-" + std::to_string(::getpid()));
   std::filesystem::remove_all(project);

@@ -23,11 +23,6 @@
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 // What the last frame of a run left.
 struct Seen {
   std::map<int, int> plots;
@@ -58,7 +53,7 @@ class PlacementSceneTest : public ::testing::Test {
   Seen RunFor(double seconds) {
     Seen seen;
     Runner::RunOptions options;
-    options.gameFolder = SourceDir() / "game";
+    options.gameFolder = Engine::TestWorld::SourceDir() / "game";
     options.dataDir = tw.dataFolder() / "data";
     options.frames = static_cast<int64_t>(seconds * 60.0);
     options.seed = 11;

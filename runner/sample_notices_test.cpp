@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 class SampleNoticesTest : public ::testing::Test {
  protected:
   // The channel is reset once per process: this run stands for a fresh launch, also when
@@ -39,7 +34,7 @@ class SampleNoticesTest : public ::testing::Test {
 
 TEST_F(SampleNoticesTest, TheBundleSchedulesAReminderAndOpensSupportOnce) {
   Runner::RunOptions options;
-  options.gameFolder = SourceDir() / "game";
+  options.gameFolder = Engine::TestWorld::SourceDir() / "game";
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 240;  // four seconds: the support screen opens after two
   options.seed = 1;

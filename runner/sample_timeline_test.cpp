@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 class SampleTimelineTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -43,7 +38,7 @@ class SampleTimelineTest : public ::testing::Test {
 
 TEST_F(SampleTimelineTest, TheBundleLogsTheTrackOfEachStream) {
   Runner::RunOptions options;
-  options.gameFolder = SourceDir() / "game";
+  options.gameFolder = Engine::TestWorld::SourceDir() / "game";
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 2;
   options.seed = 1;
@@ -58,7 +53,7 @@ TEST_F(SampleTimelineTest, TheBundleLogsTheTrackOfEachStream) {
 
 TEST_F(SampleTimelineTest, ADamagedTimelineFileIsAnErrorNamingIt) {
   const fs::path game = tw.dataFolder() / "game";
-  fs::copy(SourceDir() / "game", game, fs::copy_options::recursive);
+  fs::copy(Engine::TestWorld::SourceDir() / "game", game, fs::copy_options::recursive);
   std::ofstream(game / "Resources" / "Timeline" / "Arrival.playable", std::ios::trunc)
       << R"({"outputs": [{"sourceObject": "Truck Track"}]})";
   Runner::RunOptions options;

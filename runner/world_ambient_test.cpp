@@ -21,11 +21,6 @@
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 class WorldAmbientTest : public ::testing::Test {
  protected:
   void SetUp() override { GameLogic::LightObject::ResetList(); }
@@ -46,7 +41,7 @@ class WorldAmbientTest : public ::testing::Test {
 
 TEST_F(WorldAmbientTest, TheSampleSiteIsLitAndItsTriggersAnswerTheTrucks) {
   Runner::RunOptions options;
-  options.gameFolder = SourceDir() / "game";
+  options.gameFolder = Engine::TestWorld::SourceDir() / "game";
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 20 * 60;
   options.seed = 1;

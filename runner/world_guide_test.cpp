@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 class WorldGuideTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -35,7 +30,7 @@ class WorldGuideTest : public ::testing::Test {
   // No inputs: none plays.
   void RunGuide(std::vector<fs::path> inputs) {
     Runner::RunOptions options;
-    options.gameFolder = SourceDir() / "game";
+    options.gameFolder = Engine::TestWorld::SourceDir() / "game";
     options.dataDir = tw.dataFolder() / "data";
     options.frames = 36 * 60;
     options.seed = 1;
@@ -62,7 +57,7 @@ class WorldGuideTest : public ::testing::Test {
 };
 
 TEST_F(WorldGuideTest, DialogThenHandThenTheGameAgain) {
-  fs::path input = SourceDir() / "game" / "Input";
+  fs::path input = Engine::TestWorld::SourceDir() / "game" / "Input";
   RunGuide({input / "camera.json", input / "guide.json"});
 
   size_t window = Find("Highlight rect: ");

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 class WorldPanelsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -47,7 +42,7 @@ class WorldPanelsTest : public ::testing::Test {
   // A copy of the sample game with one file replaced (or removed when text is empty).
   fs::path GameWith(const std::string& file, const std::string& text) {
     fs::path game = tw.dataFolder() / "game";
-    fs::copy(SourceDir() / "game", game, fs::copy_options::recursive);
+    fs::copy(Engine::TestWorld::SourceDir() / "game", game, fs::copy_options::recursive);
     if (text.empty()) {
       fs::remove(game / file);
     } else {
@@ -74,7 +69,7 @@ class WorldPanelsTest : public ::testing::Test {
 };
 
 TEST_F(WorldPanelsTest, InputTogglesRepeatsAndClosesThePanelWhileTheListGlides) {
-  RunPanels(SourceDir() / "game");
+  RunPanels(Engine::TestWorld::SourceDir() / "game");
 
   EXPECT_EQ(Lines("[panels] settings panel opened").size(), 1u);
   EXPECT_EQ(Lines("[panel] SettingsPanel shown").size(), 1u);
@@ -122,10 +117,10 @@ TEST_F(WorldPanelsTest, ASecondRunInTheSameProcessPlaysTheSame) {
     for (const std::string& line : Lines("[panel")) lines.push_back(std::regex_replace(line, when, ""));
     return lines;
   };
-  RunPanels(SourceDir() / "game");
+  RunPanels(Engine::TestWorld::SourceDir() / "game");
   std::vector<std::string> first = panelLines();
   tw.log().Clear();
-  RunPanels(SourceDir() / "game");
+  RunPanels(Engine::TestWorld::SourceDir() / "game");
   EXPECT_EQ(panelLines(), first);
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(tw.log().Count(Engine::LogType::Exception), 0u);
@@ -134,7 +129,7 @@ TEST_F(WorldPanelsTest, ASecondRunInTheSameProcessPlaysTheSame) {
   // The toggle left the sound switched off; a run without input starts with it on.
   EXPECT_TRUE(Orvo::Audio3DSource::StopAudio);
   Runner::RunOptions shortRun;
-  shortRun.gameFolder = SourceDir() / "game";
+  shortRun.gameFolder = Engine::TestWorld::SourceDir() / "game";
   shortRun.dataDir = tw.dataFolder() / "data";
   shortRun.frames = 1;
   shortRun.noInput = true;

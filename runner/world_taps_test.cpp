@@ -20,11 +20,6 @@
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 class WorldTapsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -34,11 +29,11 @@ class WorldTapsTest : public ::testing::Test {
   // The first 20 s, the window of the camera and tap script; the sorted error lines.
   std::vector<std::string> RunWithCameraScript() {
     Runner::RunOptions options;
-    options.gameFolder = SourceDir() / "game";
+    options.gameFolder = Engine::TestWorld::SourceDir() / "game";
     options.dataDir = tw.dataFolder() / "data";
     options.frames = 20 * 60;
     options.seed = 1;
-    options.inputFiles = {SourceDir() / "game" / "Input" / "camera.json"};
+    options.inputFiles = {Engine::TestWorld::SourceDir() / "game" / "Input" / "camera.json"};
     // The camera as the last frame left it, before the application ends.
     options.beforeEnd = [this] {
       if (Engine::Camera* camera = Engine::Camera::main()) {

@@ -19,11 +19,6 @@
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
-
 class WorldVisitsTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -35,7 +30,7 @@ class WorldVisitsTest : public ::testing::Test {
 
 TEST_F(WorldVisitsTest, SampleGameFinishesEveryVisitOnceAndLeavesTheForecourtClean) {
   Runner::RunOptions options;
-  options.gameFolder = SourceDir() / "game";
+  options.gameFolder = Engine::TestWorld::SourceDir() / "game";
   options.dataDir = tw.dataFolder() / "data";
   options.frames = 50 * 60;  // 50 s of game time, before the bundle quits
   options.seed = 1;

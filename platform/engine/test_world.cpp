@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <system_error>
@@ -58,6 +59,11 @@ void TestWorld::Step(int frames, double delta) {
     clock().Advance(delta);
     world().RunFrame();
   }
+}
+
+std::filesystem::path TestWorld::SourceDir() {
+  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
+  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
 void TestWorld::StepSeconds(double seconds, double delta) {

@@ -33,6 +33,10 @@ class TestWorld {
   // Frames of delta until at least seconds of real time passed.
   void StepSeconds(double seconds, double delta = 1.0 / 60.0);
 
+  // The source checkout that tests read the game folder and the docs from: ROADNEST_SOURCE_DIR,
+  // which CTest sets, else the working folder.
+  static std::filesystem::path SourceDir();
+
  private:
   std::unique_ptr<LogCapture> log_;
   std::filesystem::path dataFolder_;

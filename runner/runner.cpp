@@ -38,6 +38,7 @@
 #include "presentation/audio_3d_source.h"
 #include "presentation/presentation_bindings.h"
 #include "presentation/register_presentation.h"
+#include "runner/author_command.h"
 #include "runner/content_commands.h"
 #include "runner/dts_command.h"
 #include "runner/input_script.h"
@@ -47,6 +48,7 @@
 #include "runner/scene_greeter.h"
 #include "services/register_services.h"
 #include "world/register_world_ambient.h"
+#include "world/register_world_authoring.h"
 #include "world/register_world_runs.h"
 #include "world/register_world_taps.h"
 #include "world/register_world_tasks.h"
@@ -63,7 +65,8 @@ constexpr const char* kUsage =
     "                            [--input FILE]... [--no-input] [--scene FILE]\n"
     "       roadnest dts [out-file]\n"
     "       roadnest encipher <game-folder> <in-file> <out-file>\n"
-    "       roadnest csv2json <game-folder> <sheet.csv>\n";
+    "       roadnest csv2json <game-folder> <sheet.csv>\n"
+    "       roadnest author <scene-file> <object-path> create-path | set <Property>=<value>\n";
 
 template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
@@ -168,6 +171,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
   RegisterWorldTaps(registry);
   RegisterWorldTests(registry);
   RegisterWorldAmbient(registry);
+  RegisterWorldAuthoring(registry);
   RegisterSampleTruckDriver(registry);
   RegisterSamplePanelLog(registry);
   RegisterPlacementReporter(registry);
@@ -317,6 +321,10 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (args[0] == "csv2json") {
     Engine::Log::SetEcho(true);
     return Csv2JsonMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  }
+  if (args[0] == "author") {
+    Engine::Log::SetEcho(true);
+    return AuthorMain(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   }
   if (args[0] != "run") {
     err << "Unknown command " << args[0] << "\n" << kUsage;

@@ -50,6 +50,13 @@ const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
   return nullptr;
 }
 
+const FieldInfo* ComponentType::FindProperty(std::string_view propertyName) const {
+  for (const auto& p : properties) {
+    if (p.name == propertyName) return &p;
+  }
+  return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
   static ComponentRegistry registry;
   return registry;
@@ -67,6 +74,7 @@ void ComponentRegistry::Add(ComponentType& type, std::string name) {
   type.name = name;
   type.fields.clear();
   ClearMessageMethods(type);
+  type.properties.clear();
   types_[std::move(name)] = &type;
 }
 
@@ -86,6 +94,7 @@ void ComponentRegistry::Reset() {
     type->name.clear();
     type->fields.clear();
     ClearMessageMethods(*type);
+    type->properties.clear();
   }
   types_.clear();
 }

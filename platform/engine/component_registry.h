@@ -38,6 +38,7 @@ class FieldTableBuilder {
       field.setRefs = [member](Component& c, const std::vector<Object*>& refs) {
         FieldValue<V>::SetRefs(static_cast<T&>(c).*member, refs);
       };
+      if constexpr (requires { FieldValue<V>::kItemRef; }) field.itemRef = FieldValue<V>::kItemRef;
       if constexpr (requires(V & v) {
                       FieldValue<V>::SetRefsFrom(v, std::vector<Object*>{}, nlohmann::json{});
                     }) {
@@ -121,6 +122,25 @@ class FieldTableBuilder {
       };
     }
     Add(std::move(field));
+    return *this;
+  }
+
+  // A property of the authoring tools: its setter does the tool's work, so it is not a scene
+  // field (loads and copies set the backing field instead); tools set it by name.
+  template <class V>
+  FieldTableBuilder& EditProperty(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    static_assert(!FieldValue<V>::kIsRef);
+    for (auto& existing : type_.properties) {
+      if (existing.name == name) throw ArgumentError("Property registered twice: " + name);
+    }
+    FieldInfo property = FieldValue<V>::Describe(std::move(name));
+    property.get = [getter](const Component& c) {
+      return FieldValue<V>::ToJson((static_cast<const T&>(c).*getter)());
+    };
+    property.set = [setter](Component& c, const nlohmann::json& value) {
+      (static_cast<T&>(c).*setter)(FieldValue<V>::FromJson(value));
+    };
+    type_.properties.push_back(std::move(property));
     return *this;
   }
 

@@ -57,8 +57,12 @@ struct FieldInfo {
   // ObjectRef lists whose items carry more than the reference (a bound listener's method): the
   // loader hands over the items with the resolved objects.
   std::function<void(Component&, const std::vector<Object*>&, const nlohmann::json&)> setRefsFrom;
-  // Those items as the component holds them (the references left out), for copies.
+  // Those items as the component holds them (the references left out), for copies and the
+  // scene writer.
   std::function<nlohmann::json(const Component&)> getItems;
+  // ObjectRef lists of records: the member of each item that holds its reference ("end");
+  // empty when the item is the reference itself ({"ref": path, ...}).
+  std::string itemRef;
   // ObjectRef: whether an object fits the reference's type.
   std::function<bool(const Object*)> accepts;
   // Copies the value from a source component as it is (Instantiate); when null, the copy goes
@@ -93,10 +97,15 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   // The method table beside the field table.
   std::vector<MethodInfo> methods;
+  // Properties whose setter runs the component's own work (the authoring tools' lay-outs):
+  // set by name from tools (`roadnest author ... set`), never by scene loads or copies, which
+  // set the fields behind them.
+  std::vector<FieldInfo> properties;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   // The method of that name that messages reach (one with `invoke`).
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  const FieldInfo* FindProperty(std::string_view propertyName) const;
 };
 
 // "Template::InitManager" or a mangled name -> "InitManager".

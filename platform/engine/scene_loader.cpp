@@ -213,7 +213,20 @@ void ResolveRefs(BuildContext& ctx) {
         Log::Error(pending.where + ": a list of references must be an array");
         continue;
       }
-      for (const auto& item : value) refs.push_back(ResolvePath(item, *pending.field, ctx, pending.where));
+      const std::string& member = pending.field->itemRef;
+      for (const auto& item : value) {
+        if (member.empty()) {
+          refs.push_back(ResolvePath(item, *pending.field, ctx, pending.where));
+        } else if (!item.is_object()) {
+          // The record itself is refused where its members are read.
+          refs.push_back(nullptr);
+        } else {
+          auto at = item.find(member);
+          refs.push_back(at == item.end()
+                             ? nullptr
+                             : ResolvePath(*at, *pending.field, ctx, pending.where + "." + member));
+        }
+      }
     } else {
       refs.push_back(ResolvePath(value, *pending.field, ctx, pending.where));
     }

@@ -1,4 +1,5 @@
-// Registers the waypoint movement stand-in ("Engine.WaypointPath", "Engine.PathFollower").
+// Registers the waypoint movement stand-in ("Engine.WaypointPath", "Engine.BezierPath",
+// "Engine.PathFollower").
 #pragma once
 
 #include "platform/engine/component_registry.h"

@@ -473,6 +473,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
+      GetComponent(typeName: "Engine.BezierPath"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -540,6 +541,7 @@ declare namespace host {
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
+      GetComponent(typeName: "PathHelper"): host.Engine.Component | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "PushManager"): host.Engine.Component | null;
@@ -568,6 +570,8 @@ declare namespace host {
       GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
+      GetComponent(typeName: "UnlockAddTool"): host.Engine.Component | null;
+      GetComponent(typeName: "UpgradeTemplateLevel"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
       GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
@@ -627,6 +631,7 @@ declare namespace host {
       GetComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
+      GetComponent(typeName: "Engine.BezierPath"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       GetComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -694,6 +699,7 @@ declare namespace host {
       GetComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       GetComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       GetComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
+      GetComponent(typeName: "PathHelper"): host.Engine.Component | null;
       GetComponent(typeName: "PathPoint"): host.PathPoint | null;
       GetComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       GetComponent(typeName: "PushManager"): host.Engine.Component | null;
@@ -722,6 +728,8 @@ declare namespace host {
       GetComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       GetComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       GetComponent(typeName: "UIController"): host.Engine.Component | null;
+      GetComponent(typeName: "UnlockAddTool"): host.Engine.Component | null;
+      GetComponent(typeName: "UpgradeTemplateLevel"): host.Engine.Component | null;
       GetComponent(typeName: "VaskUI"): host.Engine.Component | null;
       GetComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       GetComponent(typeName: "WebRequest"): host.Engine.Component | null;
@@ -736,6 +744,7 @@ declare namespace host {
       AddComponent(typeName: "Engine.AudioListener"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.AudioSource"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BehaviorTree"): host.Engine.BehaviorTree | null;
+      AddComponent(typeName: "Engine.BezierPath"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.BoxCollider2D"): host.Engine.Component | null;
       AddComponent(typeName: "Engine.Button"): host.Engine.Button | null;
@@ -803,6 +812,7 @@ declare namespace host {
       AddComponent(typeName: "Orvo.MessageManager"): host.Orvo.MessageManager | null;
       AddComponent(typeName: "Orvo.QualityUtil"): host.Orvo.QualityUtil | null;
       AddComponent(typeName: "Orvo.SliderButton"): host.Orvo.SliderButton | null;
+      AddComponent(typeName: "PathHelper"): host.Engine.Component | null;
       AddComponent(typeName: "PathPoint"): host.PathPoint | null;
       AddComponent(typeName: "PathPoint_FixBody"): host.PathPoint_FixBody | null;
       AddComponent(typeName: "PushManager"): host.Engine.Component | null;
@@ -831,6 +841,8 @@ declare namespace host {
       AddComponent(typeName: "TestSpawnTruck"): host.Engine.Component | null;
       AddComponent(typeName: "UIAdapter"): host.Engine.Component | null;
       AddComponent(typeName: "UIController"): host.Engine.Component | null;
+      AddComponent(typeName: "UnlockAddTool"): host.Engine.Component | null;
+      AddComponent(typeName: "UpgradeTemplateLevel"): host.Engine.Component | null;
       AddComponent(typeName: "VaskUI"): host.Engine.Component | null;
       AddComponent(typeName: "VaskZQ"): host.Engine.Component | null;
       AddComponent(typeName: "WebRequest"): host.Engine.Component | null;

@@ -140,9 +140,11 @@ TEST_F(DocsExamplesTest, SceneObjectAndComponentExamplesLoadAsAScene) {
   const std::vector<std::string> blocks = Blocks("scene-format.md", "json");
   std::string object;
   std::string component;
+  // The first of each: the object outline and the component example (later blocks are whole scenes).
   for (const std::string& block : blocks) {
-    if (block.find("\"transform\"") != std::string::npos) object = block;
-    if (block.find("\"type\"") != std::string::npos && block.find("\"fields\"") != std::string::npos)
+    if (object.empty() && block.find("\"transform\"") != std::string::npos) object = block;
+    if (component.empty() && block.find("\"type\"") != std::string::npos &&
+        block.find("\"fields\"") != std::string::npos)
       component = block;
   }
   ASSERT_FALSE(object.empty());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +24,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 fs::path SourceDir() {
-  const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
+  return Engine::TestWorld::SourceDir();
 }
 
 constexpr const char* kTools = R"({"objects": [

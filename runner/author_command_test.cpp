@@ -8,7 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/component_registry.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/json_text.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/test_world.h"
+#include "platform/waypoints/bezier_path.h"
 #include "runner/runner.h"
 
 namespace Runner {
@@ -70,6 +75,25 @@ TEST_F(AuthorCommand, RerunningTheSamplePathGivesTheSameFile) {
   ASSERT_EQ(Author({copy.string(), "EntrancePath", "create-path"}), 0) << err.str();
   EXPECT_EQ(ReadAll(copy), original);
   EXPECT_NE(out.str().find("wrote"), std::string::npos);
+}
+
+TEST_F(AuthorCommand, TheSamplePathLoadsInARunAndRunsAlongItsWaypoints) {
+  RegisterAllComponents(Engine::ComponentRegistry::Instance());
+  Engine::SceneManager::LoadSceneFromJson(
+      Engine::ParseJson(ReadAll(SourceDir() / "game" / "Scenes" / "Entrance.json")), "Entrance");
+  tw.Step(2);
+  EXPECT_TRUE(tw.log().Texts(Engine::LogType::Error).empty());
+  EXPECT_TRUE(tw.log().Texts(Engine::LogType::Warning).empty());
+  Engine::GameObject* path = Engine::GameObject::Find("EntrancePath");
+  ASSERT_NE(path, nullptr);
+  auto* bezier = path->GetComponent<Engine::BezierPath>();
+  ASSERT_NE(bezier, nullptr);
+  ASSERT_EQ(bezier->waypoints.size(), 6u);
+  EXPECT_TRUE(bezier->useSegmentDensities);
+  std::vector<Engine::Vector3> points = bezier->GetPathPoints();
+  ASSERT_FALSE(points.empty());
+  EXPECT_FLOAT_EQ(points.front().x, -120.0f);
+  EXPECT_FLOAT_EQ(points.back().z, 20.0f);
 }
 
 TEST_F(AuthorCommand, TheDocumentedPathToolIsLaidOut) {

@@ -53,6 +53,9 @@ concept Record = requires {
   T::JsonFields();
 };
 
+// Members and items are converted by qualified calls: an unqualified one would let
+// argument-dependent lookup pick the engine's scene-field forms (Vector3 as [x, y, z]) wherever
+// those are visible, and the save format would depend on what a file includes.
 template <typename T>
 Value ToJson(const T& value);
 template <typename T>
@@ -118,7 +121,7 @@ void ReadInteger(const Value& json, T& out, std::string_view path) {
 template <typename T>
 void ReadMember(const Value& json, const char* name, T& out, std::string_view path) {
   auto it = json.find(name);
-  if (it != json.end()) FromJson(*it, out, std::string(path) + "." + name);
+  if (it != json.end()) Orvo::Json::FromJson(*it, out, std::string(path) + "." + name);
 }
 
 }  // namespace Detail
@@ -150,13 +153,16 @@ Value ToJson(const T& value) {
                  {"a", Detail::FloatAsDouble(value.a)}};
   } else if constexpr (Record<T>) {
     Value object = Value::object();
-    std::apply([&](const auto&... field) { ((object[field.name] = ToJson(value.*(field.member))), ...); },
-               T::JsonFields());
+    std::apply(
+        [&](const auto&... field) {
+          ((object[field.name] = Orvo::Json::ToJson(value.*(field.member))), ...);
+        },
+        T::JsonFields());
     return object;
   } else {
     // std::vector
     Value array = Value::array();
-    for (const auto& item : value) array.push_back(ToJson(item));
+    for (const auto& item : value) array.push_back(Orvo::Json::ToJson(item));
     return array;
   }
 }
@@ -207,7 +213,7 @@ void FromJson(const Value& json, T& out, std::string_view path) {
     T items;
     for (size_t i = 0; i < json.size(); ++i) {
       typename T::value_type item{};
-      FromJson(json[i], item, std::string(path) + "[" + std::to_string(i) + "]");
+      Orvo::Json::FromJson(json[i], item, std::string(path) + "[" + std::to_string(i) + "]");
       items.push_back(std::move(item));
     }
     out = std::move(items);

@@ -25,13 +25,6 @@ DataSet SheetOf(std::string_view csv) {
   return DataSet::FromCsv(loader);
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class CSV2JsonTest : public ::testing::Test {
  protected:
   CSV2JsonTest() {
@@ -68,7 +61,7 @@ TEST_F(CSV2JsonTest, EachTypeWritesItsValueInColumnOrder) {
       "Cab,\" 42 \",0,False,solo,[],[],TRUE\n");
   CSV2Json::LoadData(sheet, "Vehicles.xlsx");
   EXPECT_EQ(
-      ReadAll(output),
+      Engine::TestWorld::ReadAll(output),
       R"([{"name":"Van","id":2,"speed":1.25,"electric":true,"tags":["a","b"],"sizes":[1,-2,3],)"
       R"("weights":[0.5],"plain":"7"},)"
       R"({"name":"Bus","id":4,"speed":-3.0,"electric":false,"tags":[],"sizes":[],"weights":[1000.0,2.0],)"
@@ -83,7 +76,7 @@ TEST_F(CSV2JsonTest, ATypeRowWithoutSlashesIsData) {
   // Its "int" cell then does not convert.
   EXPECT_THROW(CSV2Json::LoadData(SheetOf("id\nint\n1\n"), "Vehicles.xlsx"), Engine::FormatError);
   CSV2Json::LoadData(SheetOf("name\nstring\nVan\n"), "Vehicles.xlsx");
-  EXPECT_EQ(ReadAll(output), R"([{"name":"string"},{"name":"Van"}])");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(output), R"([{"name":"string"},{"name":"Van"}])");
 }
 
 TEST_F(CSV2JsonTest, EveryBadCellStopsTheConversionAndWritesNothing) {
@@ -116,7 +109,7 @@ TEST_F(CSV2JsonTest, EveryBadCellStopsTheConversionAndWritesNothing) {
   };
   for (const Case& c : cases) {
     EXPECT_THROW(CSV2Json::LoadData(SheetOf(c.csv), "Vehicles.xlsx"), Engine::FormatError) << c.name;
-    EXPECT_EQ(ReadAll(output), kOld) << c.name;
+    EXPECT_EQ(Engine::TestWorld::ReadAll(output), kOld) << c.name;
   }
   EXPECT_FALSE(world.log().Contains(Engine::LogType::Error, "转化完成"));
 }
@@ -124,7 +117,7 @@ TEST_F(CSV2JsonTest, EveryBadCellStopsTheConversionAndWritesNothing) {
 TEST_F(CSV2JsonTest, IntsRoundHalvesToEven) {
   CSV2Json::LoadData(SheetOf("v\n//int\n0.5\n1.5\n2.5\n-2.5\n-0.5\n2147483647.4\n-2147483648\nTRUE\n"),
                      "Vehicles");
-  EXPECT_EQ(ReadAll(output),
+  EXPECT_EQ(Engine::TestWorld::ReadAll(output),
             R"([{"v":0},{"v":2},{"v":2},{"v":-2},{"v":0},{"v":2147483647},{"v":-2147483648},{"v":1}])");
 }
 
@@ -134,18 +127,18 @@ TEST_F(CSV2JsonTest, NumbersIgnoreACommaDecimalProcessLocale) {
       << "the locale de_DE.UTF-8 is missing; generate it with: localedef -i de_DE -f UTF-8 de_DE.UTF-8";
   CSV2Json::LoadData(SheetOf("d,l\n//double,double[]\n1.5,\"[0.25,3]\"\n"), "Vehicles.xlsx");
   std::setlocale(LC_ALL, previous.c_str());
-  EXPECT_EQ(ReadAll(output), R"([{"d":1.5,"l":[0.25,3.0]}])");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(output), R"([{"d":1.5,"l":[0.25,3.0]}])");
 }
 
 TEST_F(CSV2JsonTest, AFailedWriteKeepsTheEarlierOutput) {
   CSV2Json::LoadData(SheetOf("a\n//int\n1\n"), "Vehicles.xlsx");
-  const std::string earlier = ReadAll(output);
+  const std::string earlier = Engine::TestWorld::ReadAll(output);
   // A folder where the temporary file would go makes the write fail.
   fs::path blocker = output;
   blocker += ".tmp";
   fs::create_directories(blocker / "x");
   EXPECT_THROW(CSV2Json::LoadData(SheetOf("a\n//int\n2\n"), "Vehicles.xlsx"), Engine::IOError);
-  EXPECT_EQ(ReadAll(output), earlier);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(output), earlier);
 }
 
 TEST_F(CSV2JsonTest, TheFileReadingEntryPointsDoNothing) {

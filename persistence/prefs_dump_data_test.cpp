@@ -15,6 +15,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/test_world.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ namespace A = Engine::Android;
 using Engine::PlayerPrefs;
 
 constexpr const char* kPassword = "DumpPasswordTest";
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 PlayerPrefPair Pair(std::string key, int32_t type, int32_t i = 0, float f = 0, std::string s = {}) {
   return PlayerPrefPair{std::move(key), i, f, std::move(s), type};
@@ -200,7 +194,7 @@ TEST_F(PrefsDumpTest, DumpFileRoundTripLeavesTheStoreAlone) {
   const std::string path = (folder() / "no" / "such" / "dir" / "prefs.dump").string();
   PrefsDumpData::SaveData(path);
   ASSERT_TRUE(fs::exists(path));
-  const std::string first = ReadAll(path);
+  const std::string first = Engine::TestWorld::ReadAll(path);
   EXPECT_EQ(first.find('\n'), std::string::npos);
   EXPECT_EQ(PrefsDumpData::Decrypt(first),
             std::string(R"({"pairs":[{"Key":"coins")") +
@@ -210,7 +204,7 @@ TEST_F(PrefsDumpTest, DumpFileRoundTripLeavesTheStoreAlone) {
 
   PlayerPrefs::SetInt("coins", 4);
   PrefsDumpData::SaveData(path);
-  EXPECT_NE(ReadAll(path), first);
+  EXPECT_NE(Engine::TestWorld::ReadAll(path), first);
 
   PlayerPrefs::SetInt("coins", 99);
   const auto before = PlayerPrefs::Entries().size();
@@ -276,12 +270,12 @@ TEST_F(PrefsDumpTest, FailedDumpWriteKeepsThePreviousFile) {
   PlayerPrefs::SetInt("coins", 1);
   const std::string path = (folder() / "prefs.dump").string();
   PrefsDumpData::SaveData(path);
-  const std::string before = ReadAll(path);
+  const std::string before = Engine::TestWorld::ReadAll(path);
   // A folder where the temporary file would go makes the write fail.
   fs::create_directories(path + ".tmp");
   PlayerPrefs::SetInt("coins", 2);
   EXPECT_THROW(PrefsDumpData::SaveData(path), Engine::IOError);
-  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(path), before);
 }
 
 // --- Property-list branch -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "persistence/persistence_fixture.h"
 #include "platform/engine/errors.h"
+#include "platform/engine/test_world.h"
 
 namespace Template {
 namespace {
@@ -71,13 +72,6 @@ void ExpectSame(const Progress& a, const Progress& b) {
   EXPECT_EQ(a.stations, b.stations);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 class SaveHelperTest : public Orvo::Testing::PersistenceTest {
  protected:
   std::string Path(const char* name) const { return (folder() / name).string(); }
@@ -92,7 +86,7 @@ TEST_F(SaveHelperTest, SavedRecordLoadsBackFieldByField) {
 
 TEST_F(SaveHelperTest, FileIsOneLineOfBase64OverCompactJsonInFieldOrder) {
   SaveHelper::SaveData(Path("save.dat"), Sample());
-  std::string text = ReadFile(folder() / "save.dat");
+  std::string text = Engine::TestWorld::ReadAll(folder() / "save.dat");
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.size() % 4, 0u);
   EXPECT_EQ(
@@ -107,7 +101,7 @@ TEST_F(SaveHelperTest, FileIsOneLineOfBase64OverCompactJsonInFieldOrder) {
   ExpectSame(*fromText, Sample());
   // Deterministic: the same record gives byte-identical files.
   SaveHelper::SaveData(Path("again.dat"), Sample());
-  EXPECT_EQ(ReadFile(folder() / "again.dat"), text);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(folder() / "again.dat"), text);
 }
 
 TEST_F(SaveHelperTest, MissingFileGivesNoneWithoutLogging) {
@@ -119,7 +113,7 @@ TEST_F(SaveHelperTest, MissingFileGivesNoneWithoutLogging) {
 
 TEST_F(SaveHelperTest, DamagedSaveTextRaises) {
   SaveHelper::SaveData(Path("save.dat"), Sample());
-  std::string text = ReadFile(folder() / "save.dat");
+  std::string text = Engine::TestWorld::ReadAll(folder() / "save.dat");
   for (size_t position : {size_t{0}, text.size() / 2, text.size() - 1}) {
     std::string damaged = text;
     damaged.erase(position, 1);
@@ -199,13 +193,13 @@ TEST_F(SaveHelperTest, SaveCreatesTheFolderAndAFailedWriteKeepsTheOldFile) {
 
   std::string path = Path("save.dat");
   SaveHelper::SaveData(path, Sample());
-  std::string before = ReadFile(path);
+  std::string before = Engine::TestWorld::ReadAll(path);
   // The temporary file cannot be created: a folder stands in its place.
   std::filesystem::create_directory(path + ".tmp");
   Progress changed = Sample();
   changed.level = 99;
   EXPECT_THROW(SaveHelper::SaveData(path, changed), Engine::IOError);
-  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(path), before);
 }
 
 TEST_F(SaveHelperTest, LoadSkipsAByteOrderMark) {
@@ -253,10 +247,10 @@ TEST_F(SaveHelperTest, FileAndFolderConveniences) {
 
   std::string file = (folder() / "x" / "y" / "note.txt").string();
   SaveHelper::CreateFile(file, "first 数据");
-  EXPECT_EQ(ReadFile(file), "first 数据");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), "first 数据");
   SaveHelper::CreateFile(file, "");
   EXPECT_TRUE(SaveHelper::IsFileExist(file));
-  EXPECT_EQ(ReadFile(file), "");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), "");
   EXPECT_FALSE(SaveHelper::IsDirectoryExists(file));
   SaveHelper::CreateFile((folder() / "new" / "made.txt").string(), "x");
   EXPECT_TRUE(SaveHelper::IsFileExist((folder() / "new" / "made.txt").string()));

@@ -23,22 +23,13 @@
 #include "platform/tween/ease.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/text_component.h"
+#include "platform/ui/ui_test_support.h"
 #include "presentation/register_presentation.h"
 #include "presentation/vask_zq.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 64.0;
-
-std::string Png(uint32_t width, uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  bytes += std::string("\0\0\0\x0dIHDR", 8);
-  for (uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(v >> shift));
-  }
-  bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
-  return bytes;
-}
 
 // Three kinds over four plots. The camera rig looks down at 45° onto the plots at x -10, 0, 10
 // and 20 (the last one off screen); 48 pixels a unit on a 1080 x 1920 screen.
@@ -120,9 +111,9 @@ class VaskUITest : public ::testing::Test {
     facts.screenWidth = 1080;
     facts.screenHeight = 1920;
     Engine::Application::SetFacts(facts);
-    Write("Resources/Kinds/Cafe.png", Png(80, 60));
-    Write("Resources/Kinds/Garage.png", Png(90, 70));
-    Write("Resources/Kinds/Motel.png", Png(64, 64));
+    Write("Resources/Kinds/Cafe.png", Engine::PngHeader(80, 60));
+    Write("Resources/Kinds/Garage.png", Engine::PngHeader(90, 70));
+    Write("Resources/Kinds/Motel.png", Engine::PngHeader(64, 64));
     Write("Resources/Kinds/Shadow.mat", R"({"floats": {"_Alpha": 0.5}})");
     Write("Resources/Kinds/Normal.mat", "{}");
     Engine::Resources::SetRoot(tw.dataFolder());

@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 fs::path SourceDir() {
   return Engine::TestWorld::SourceDir();
 }
@@ -69,18 +62,19 @@ class AuthorCommand : public ::testing::Test {
 
 TEST_F(AuthorCommand, RerunningTheSamplePathGivesTheSameFile) {
   const fs::path sample = SourceDir() / "game" / "Scenes" / "Entrance.json";
-  const std::string original = ReadAll(sample);
+  const std::string original = Engine::TestWorld::ReadAll(sample);
   ASSERT_FALSE(original.empty());
   fs::path copy = Scene("Entrance.json", original);
   ASSERT_EQ(Author({copy.string(), "EntrancePath", "create-path"}), 0) << err.str();
-  EXPECT_EQ(ReadAll(copy), original);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(copy), original);
   EXPECT_NE(out.str().find("wrote"), std::string::npos);
 }
 
 TEST_F(AuthorCommand, TheSamplePathLoadsInARunAndRunsAlongItsWaypoints) {
   RegisterAllComponents(Engine::ComponentRegistry::Instance());
   Engine::SceneManager::LoadSceneFromJson(
-      Engine::ParseJson(ReadAll(SourceDir() / "game" / "Scenes" / "Entrance.json")), "Entrance");
+      Engine::ParseJson(Engine::TestWorld::ReadAll(SourceDir() / "game" / "Scenes" / "Entrance.json")),
+      "Entrance");
   tw.Step(2);
   EXPECT_TRUE(tw.log().Texts(Engine::LogType::Error).empty());
   EXPECT_TRUE(tw.log().Texts(Engine::LogType::Warning).empty());
@@ -97,16 +91,16 @@ TEST_F(AuthorCommand, TheSamplePathLoadsInARunAndRunsAlongItsWaypoints) {
 }
 
 TEST_F(AuthorCommand, TheDocumentedPathToolIsLaidOut) {
-  const std::string doc = ReadAll(SourceDir() / "docs" / "scene-format.md");
+  const std::string doc = Engine::TestWorld::ReadAll(SourceDir() / "docs" / "scene-format.md");
   size_t at = doc.find("```json\n{\n  \"objects\": [\n    {\n      \"name\": \"Path\"");
   ASSERT_NE(at, std::string::npos);
   at += 8;
   fs::path file = Scene("Path.json", doc.substr(at, doc.find("```", at) - at));
   ASSERT_EQ(Author({file.string(), "Path", "create-path"}), 0) << err.str();
-  const std::string once = ReadAll(file);
+  const std::string once = Engine::TestWorld::ReadAll(file);
   EXPECT_NE(once.find("\"name\": \"Waypoint 4\""), std::string::npos) << once;
   ASSERT_EQ(Author({file.string(), "Path", "create-path"}), 0) << err.str();
-  EXPECT_EQ(ReadAll(file), once);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), once);
 }
 
 TEST_F(AuthorCommand, SetRunsThePropertysSetterAndWritesTheScene) {
@@ -116,16 +110,16 @@ TEST_F(AuthorCommand, SetRunsThePropertysSetterAndWritesTheScene) {
   EXPECT_NE(out.str().find("UnlockAddTool.间距 = 2.5"), std::string::npos) << out.str();
   ASSERT_EQ(Author({file.string(), "Shop", "set", "Level=1"}), 0) << err.str();
   ASSERT_EQ(Author({file.string(), "Shop", "set", "childUpgradeUnlockPoint=true"}), 0) << err.str();
-  const std::string text = ReadAll(file);
+  const std::string text = Engine::TestWorld::ReadAll(file);
   EXPECT_NE(text.find("\"name\": \"3\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"position\": [0, 0, -1]"), std::string::npos) << text;  // 4 - 2.5 × 2
   EXPECT_NE(text.find("\"_个数\": 3"), std::string::npos);
   EXPECT_NE(text.find("\"name\": \"childUnlock\""), std::string::npos);
   EXPECT_NE(text.find("\"name\": \"1\""), std::string::npos);
   // A second run over the written file changes nothing it was not asked to.
-  const std::string before = ReadAll(file);
+  const std::string before = Engine::TestWorld::ReadAll(file);
   ASSERT_EQ(Author({file.string(), "Lots", "set", "间距=2.5"}), 0) << err.str();
-  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), before);
 }
 
 TEST_F(AuthorCommand, RefusalsLeaveTheFileUntouched) {
@@ -156,7 +150,7 @@ TEST_F(AuthorCommand, RefusalsLeaveTheFileUntouched) {
     std::vector<std::string> words{file.string()};
     words.insert(words.end(), c.words.begin(), c.words.end());
     EXPECT_EQ(Author(words), c.code) << c.name;
-    EXPECT_EQ(ReadAll(file), kTools) << c.name;
+    EXPECT_EQ(Engine::TestWorld::ReadAll(file), kTools) << c.name;
     EXPECT_FALSE(err.str().empty()) << c.name;
   }
 }
@@ -172,13 +166,13 @@ TEST_F(AuthorCommand, ASceneThatWouldLoseSomethingIsNotWritten) {
   for (const auto& text : unclean) {
     fs::path file = Scene("Unclean.json", text);
     EXPECT_EQ(Author({file.string(), "Lots", "set", "个数=2"}), 1) << text;
-    EXPECT_EQ(ReadAll(file), text);
+    EXPECT_EQ(Engine::TestWorld::ReadAll(file), text);
     EXPECT_NE(err.str().find("did not load cleanly"), std::string::npos) << err.str();
   }
   EXPECT_EQ(Author({(game / "Scenes" / "Missing.json").string(), "Lots", "set", "个数=2"}), 1);
   fs::path broken = Scene("Broken.json", "{\"objects\": [");
   EXPECT_EQ(Author({broken.string(), "Lots", "set", "个数=2"}), 1);
-  EXPECT_EQ(ReadAll(broken), "{\"objects\": [");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(broken), "{\"objects\": [");
 }
 
 }  // namespace

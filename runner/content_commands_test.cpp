@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ContentCommands : public ::testing::Test {
  protected:
   ContentCommands() {
@@ -46,7 +39,8 @@ TEST_F(ContentCommands, EncipherWritesTheSaveFormatUnderTheGamesKey) {
                        out, err),
             0)
       << err.str();
-  EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(ReadAll(cipher), "0123456789abcdef0123456789abcdef"),
+  EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(Engine::TestWorld::ReadAll(cipher),
+                                                  "0123456789abcdef0123456789abcdef"),
             R"({"type":"EN","dataKeys":["Hi"],"dataValues":["Hello"]})");
   EXPECT_EQ(
       RunnerMain({"encipher", game.string(), (tw.dataFolder() / "missing.json").string(), cipher.string()},
@@ -64,11 +58,13 @@ TEST_F(ContentCommands, Csv2JsonNamesTheOutputAfterTheSheet) {
   const fs::path sheet = tw.dataFolder() / "Vehicles.csv";
   std::ofstream(sheet) << "name,seats\n//string,int\nVan,2\n";
   ASSERT_EQ(RunnerMain({"csv2json", game.string(), sheet.string()}, out, err), 0) << err.str();
-  EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"),
+            R"([{"name":"Van","seats":2}])");
   std::ofstream(sheet) << "name,seats\n//string,int\nVan,two\n";
   EXPECT_EQ(RunnerMain({"csv2json", game.string(), sheet.string()}, out, err), 1);
   EXPECT_NE(err.str().find("two"), std::string::npos);
-  EXPECT_EQ(ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"), R"([{"name":"Van","seats":2}])");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(game / "_GameAssets/Resources/JsonData/Vehicles.json"),
+            R"([{"name":"Van","seats":2}])");
   EXPECT_EQ(RunnerMain({"csv2json", game.string()}, out, err), 2);
 }
 
@@ -95,10 +91,11 @@ TEST(SampleContent, TheLocalisationTablesAreTheEncipheredJson) {
   const fs::path sample = (dir ? fs::path(dir) : fs::current_path()) / "game";
   Engine::Application::LoadGameFolder(sample);
   for (const char* code : {"EN", "CN"}) {
-    EXPECT_EQ(Template::SaveHelper::RijndaelDecrypt(
-                  ReadAll(sample / "Resources/Localization" / (std::string(code) + ".txt")),
-                  Template::SaveHelper::M_KEY()),
-              ReadAll(sample / "Localization" / (std::string(code) + ".json")))
+    EXPECT_EQ(
+        Template::SaveHelper::RijndaelDecrypt(
+            Engine::TestWorld::ReadAll(sample / "Resources/Localization" / (std::string(code) + ".txt")),
+            Template::SaveHelper::M_KEY()),
+        Engine::TestWorld::ReadAll(sample / "Localization" / (std::string(code) + ".json")))
         << code << ": run roadnest encipher game game/Localization/" << code
         << ".json game/Resources/Localization/" << code << ".txt";
   }

@@ -28,16 +28,9 @@
 
 namespace {
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The fenced blocks of a document that open with "```" + language.
 std::vector<std::string> Blocks(const std::string& doc, const std::string& language) {
-  const std::string text = ReadWhole(Engine::TestWorld::SourceDir() / "docs" / doc);
+  const std::string text = Engine::TestWorld::ReadAll(Engine::TestWorld::SourceDir() / "docs" / doc);
   std::vector<std::string> out;
   const std::string open = "```" + language + "\n";
   for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
@@ -104,7 +97,8 @@ TEST_F(DocsExamplesTest, JsonOfTheOtherDocumentsParsesAndTheProjectFileIsTheComm
   const std::vector<std::string> config = Blocks("typescript.md", "json");
   ASSERT_EQ(config.size(), 1u);
   EXPECT_EQ(Engine::ParseJson(config[0]),
-            Engine::ParseJson(ReadWhole(Engine::TestWorld::SourceDir() / "game" / "tsconfig.example.json")));
+            Engine::ParseJson(Engine::TestWorld::ReadAll(Engine::TestWorld::SourceDir() / "game" /
+                                                         "tsconfig.example.json")));
 }
 
 TEST_F(DocsExamplesTest, ProjectFileAndCatalogExamplesLoadThroughTheirLoaders) {

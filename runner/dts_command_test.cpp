@@ -18,17 +18,10 @@
 namespace Runner {
 namespace {
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(DtsCommandTest, CommittedDeclarationFileIsCurrent) {
   const std::filesystem::path committed = Engine::TestWorld::SourceDir() / "game" / "host.d.ts";
   ASSERT_TRUE(std::filesystem::exists(committed)) << committed;
-  EXPECT_TRUE(ReadWhole(committed) == DeclarationFile())
+  EXPECT_TRUE(Engine::TestWorld::ReadAll(committed) == DeclarationFile())
       << "game/host.d.ts is out of date with the registered bindings; regenerate it with\n"
          "  build/bin/roadnest dts game/host.d.ts\n"
          "(from the source folder, with your build folder's roadnest) and commit it.";
@@ -56,7 +49,7 @@ TEST(DtsCommandTest, PrintsOrWritesTheWholeFile) {
     old << "stale";
   }
   EXPECT_EQ(RunnerMain({"dts", file.string()}, out, err), 0) << err.str();
-  EXPECT_EQ(ReadWhole(file), text);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), text);
   EXPECT_FALSE(std::filesystem::exists(folder / "host.d.ts.tmp"));
   // A folder that does not exist: an error, and nothing is left behind.
   std::ostringstream err2;
@@ -86,7 +79,7 @@ TEST(DtsCommandTest, StrictTypeScriptCompilesAgainstTheDeclarations) {
                              project / "src" / "presentation.ts");
   int examples = 0;
   for (const char* doc : {"README.md", "docs/typescript.md"}) {
-    const std::string text = ReadWhole(src / doc);
+    const std::string text = Engine::TestWorld::ReadAll(src / doc);
     for (size_t at = text.find("```ts\n"); at != std::string::npos; at = text.find("```ts\n", at)) {
       at += 6;
       size_t end = text.find("```", at);
@@ -101,7 +94,7 @@ TEST(DtsCommandTest, StrictTypeScriptCompilesAgainstTheDeclarations) {
   EXPECT_GE(examples, 2);
   const std::string log = (project / "tsc.log").string();
   const int rc = std::system(("tsc -p '" + project.string() + "' --noEmit > '" + log + "' 2>&1").c_str());
-  EXPECT_EQ(rc, 0) << ReadWhole(log);
+  EXPECT_EQ(rc, 0) << Engine::TestWorld::ReadAll(log);
   std::filesystem::remove_all(project);
 }
 

@@ -12,6 +12,7 @@
 #include "world/move_action.h"
 #include "world/placeholder_manager.h"
 #include "world/snapshot_base.h"
+#include "world/world_bindings_test_support.h"
 #include "world/world_tasks_fixture.h"
 
 namespace {
@@ -25,15 +26,7 @@ class WorldTasksBindingsTest : public WorldTasksTest {
         .Field("y", &Engine::Vector3::y)
         .Field("z", &Engine::Vector3::z)
         .Constructor<float, float, float>();
-    registry.Class<Engine::Object>("Engine.Object").Property("name", [](Engine::Object* o) {
-      return o->name();
-    });
-    registry.Class<Engine::GameObject>("Engine.GameObject")
-        .Base<Engine::Object>()
-        .StaticMethod("Find", [](std::string path) { return Engine::GameObject::Find(path); })
-        .Method("GetComponent",
-                [](Engine::GameObject* g, std::string type) { return g->GetComponent(type); });
-    registry.Class<Engine::Component>("Engine.Component").Base<Engine::Object>();
+    RegisterEngineBasicsForTests(registry);
     registry.Class<GameLogic::SnapshotBase>("GameLogic.SnapshotBase")
         .Method("Revert", [](GameLogic::SnapshotBase* s) { s->Revert(); });
     registry.Class<GameLogic::BTActionBase>("GameLogic.BTActionBase");

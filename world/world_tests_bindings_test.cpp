@@ -14,6 +14,7 @@
 #include "world/register_world_tests.h"
 #include "world/register_world_trucks.h"
 #include "world/test_components.h"
+#include "world/world_bindings_test_support.h"
 
 namespace GameLogic {
 namespace {
@@ -25,15 +26,7 @@ class WorldTestsBindingsTest : public ::testing::Test {
     Engine::RegisterPlatformRender(world.registry());
     RegisterWorldTrucks(world.registry());
     RegisterWorldTests(world.registry());
-    registry.Class<Engine::Object>("Engine.Object").Property("name", [](Engine::Object* o) {
-      return o->name();
-    });
-    registry.Class<Engine::GameObject>("Engine.GameObject")
-        .Base<Engine::Object>()
-        .StaticMethod("Find", [](std::string path) { return Engine::GameObject::Find(path); })
-        .Method("GetComponent",
-                [](Engine::GameObject* g, std::string type) { return g->GetComponent(type); });
-    registry.Class<Engine::Component>("Engine.Component").Base<Engine::Object>();
+    RegisterEngineBasicsForTests(registry);
     registry.Class<Engine::TextMesh>("Engine.TextMesh")
         .Base<Engine::Component>()
         .Field("text", &Engine::TextMesh::text);

@@ -16,6 +16,7 @@
 #include "world/truck_test_util.h"
 #include "world/unlock_model.h"
 #include "world/upgrade_area_tag.h"
+#include "world/world_bindings_test_support.h"
 
 namespace GameLogic {
 namespace {
@@ -36,14 +37,7 @@ class WorldTrucksBindingsTest : public ::testing::Test {
         .Field("x", &Engine::Vector2::x)
         .Field("y", &Engine::Vector2::y)
         .Constructor<float, float>();
-    registry.Class<Engine::Object>("Engine.Object").Property("name", [](Engine::Object* o) {
-      return o->name();
-    });
-    registry.Class<Engine::GameObject>("Engine.GameObject")
-        .Base<Engine::Object>()
-        .Method("GetComponent",
-                [](Engine::GameObject* g, std::string type) { return g->GetComponent(type); });
-    registry.Class<Engine::Component>("Engine.Component").Base<Engine::Object>();
+    RegisterEngineBasicsForTests(registry);
     registry.Class<Engine::Transform>("Engine.Transform").Base<Engine::Component>();
     RegisterCoreVectorBindings(registry);
     RegisterWorldTrucksBindings(registry);

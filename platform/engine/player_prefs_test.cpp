@@ -13,18 +13,12 @@
 #include "platform/engine/application.h"
 #include "platform/engine/errors.h"
 #include "platform/engine/log.h"
+#include "platform/engine/test_world.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteAll(const fs::path& file, std::string_view text) {
   fs::create_directories(file.parent_path());
@@ -72,7 +66,7 @@ TEST_F(PlayerPrefsTest, EntriesSurviveARestartOnlyWhenSaved) {
   EXPECT_EQ(PlayerPrefs::GetString("name"), "Roadside & <Co>");
   EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
 
-  const std::string xml = ReadAll(PlayerPrefs::FilePath());
+  const std::string xml = Engine::TestWorld::ReadAll(PlayerPrefs::FilePath());
   EXPECT_NE(xml.find("<map>"), std::string::npos);
   EXPECT_NE(xml.find(R"(<int name="coins" value="5" />)"), std::string::npos) << xml;
   EXPECT_NE(xml.find(R"(<float name="speed" value="1.5" />)"), std::string::npos) << xml;
@@ -220,7 +214,7 @@ TEST_F(PlayerPrefsTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     const fs::path aside =
         round == 0 ? fs::path(PlayerPrefs::FilePath().string() + ".corrupt")
                    : fs::path(PlayerPrefs::FilePath().string() + "." + std::to_string(round) + ".corrupt");
-    EXPECT_EQ(ReadAll(aside), text);
+    EXPECT_EQ(Engine::TestWorld::ReadAll(aside), text);
     ++round;
   }
   // Saving afterwards writes a fresh file and leaves the set-aside ones alone.
@@ -254,7 +248,7 @@ TEST_F(PlayerPrefsTest, KeysAndTextsHoldingUPlus0000AreRefusedAtSet) {
 TEST_F(PlayerPrefsTest, FailedSaveKeepsThePreviousFile) {
   PlayerPrefs::SetInt("a", 1);
   ASSERT_TRUE(PlayerPrefs::Save());
-  const std::string before = ReadAll(PlayerPrefs::FilePath());
+  const std::string before = Engine::TestWorld::ReadAll(PlayerPrefs::FilePath());
 
   // A folder where the temporary file would go makes the write fail.
   fs::create_directories(PlayerPrefs::FilePath().string() + ".tmp");
@@ -262,7 +256,7 @@ TEST_F(PlayerPrefsTest, FailedSaveKeepsThePreviousFile) {
   LogCapture log;
   EXPECT_FALSE(PlayerPrefs::Save());
   EXPECT_TRUE(log.Contains(LogType::Error, "cannot write"));
-  EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), before);
+  EXPECT_EQ(Engine::TestWorld::ReadAll(PlayerPrefs::FilePath()), before);
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
 }
 

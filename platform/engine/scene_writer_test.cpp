@@ -48,13 +48,6 @@ class Everything final : public Component {
   void Ping() {}
 };
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SceneWriterTest : public ::testing::Test {
  protected:
   SceneWriterTest() {
@@ -211,11 +204,11 @@ TEST_F(SceneWriterTest, AFailedWriteLeavesTheFileAsItWas) {
   e->ratio = std::nanf("");
   auto file = Write("Kept.json", "{\"objects\": []}\n");
   EXPECT_THROW(WriteSceneFile(file, {root}), FormatError);
-  EXPECT_EQ(ReadAll(file), "{\"objects\": []}\n");
+  EXPECT_EQ(Engine::TestWorld::ReadAll(file), "{\"objects\": []}\n");
   EXPECT_FALSE(std::filesystem::exists(TemporaryFileFor(file)));
   e->ratio = 1.0f;
   WriteSceneFile(file, {root});
-  EXPECT_NE(ReadAll(file).find("\"ratio\": 1"), std::string::npos);
+  EXPECT_NE(Engine::TestWorld::ReadAll(file).find("\"ratio\": 1"), std::string::npos);
 }
 
 TEST_F(SceneWriterTest, EditingRunsNoCallbacks) {

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -64,6 +66,13 @@ void TestWorld::Step(int frames, double delta) {
 std::filesystem::path TestWorld::SourceDir() {
   const char* dir = std::getenv("ROADNEST_SOURCE_DIR");
   return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+std::string TestWorld::ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void TestWorld::StepSeconds(double seconds, double delta) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
@@ -36,6 +37,8 @@ class TestWorld {
   // The source checkout that tests read the game folder and the docs from: ROADNEST_SOURCE_DIR,
   // which CTest sets, else the working folder.
   static std::filesystem::path SourceDir();
+  // The whole file as bytes; empty when it cannot be read.
+  static std::string ReadAll(const std::filesystem::path& file);
 
  private:
   std::unique_ptr<LogCapture> log_;

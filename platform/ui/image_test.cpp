@@ -14,20 +14,10 @@
 namespace Engine {
 namespace {
 
-std::string Png(uint32_t width, uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  bytes += std::string("\0\0\0\x0dIHDR", 8);
-  for (uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(v >> shift));
-  }
-  bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
-  return bytes;
-}
-
 class ImageTest : public ::testing::Test {
  protected:
   ImageTest() {
-    Write("Resources/Guide/Portrait.png", Png(256, 300));
+    Write("Resources/Guide/Portrait.png", PngHeader(256, 300));
     Write("Resources/Guide/Broken.png", "not an image");
     Resources::SetRoot(ui.tw.dataFolder());
     canvas = ui.MakeCanvas("Canvas");

@@ -2,6 +2,7 @@
 // 200 × 100 pixels, and builders for canvases and elements.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/application.h"
@@ -63,5 +64,16 @@ class UiWorld {
  private:
   ApplicationFacts saved_;
 };
+
+// The first bytes of a PNG file of that pixel size: what a sprite reads its size from.
+inline std::string PngHeader(uint32_t width, uint32_t height) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(v >> shift));
+  }
+  bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  return bytes;
+}
 
 }  // namespace Engine

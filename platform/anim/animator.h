@@ -108,6 +108,9 @@ class Animator final : public Component {
   const std::string* StateOf(int hash) const;
   AnimatorParameter* Param(std::string_view name, AnimatorParameterType type);
   const AnimatorParameter* Param(std::string_view name, AnimatorParameterType type) const;
+  // Records a float or int write, then sets the parameter when the controller has it.
+  template <class V>
+  void WriteParameter(std::string_view name, AnimatorParameterType type, V AnimatorParameter::*slot, V value);
   bool ConditionsHold(const AnimatorTransition& t) const;
   void EnterState(const AnimatorStateDef* state, float normalizedTime);
   AnimatorStateInfo InfoOf(const AnimatorStateDef& state) const;

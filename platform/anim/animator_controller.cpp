@@ -267,20 +267,23 @@ float Animator::GetFloat(std::string_view n) const {
   return p ? p->floatValue : 0.0f;
 }
 void Animator::SetFloat(std::string_view n, float value) {
-  AnimatorParameter write{std::string(n), AnimatorParameterType::Float};
-  write.floatValue = value;
-  writes_.push_back(std::move(write));
-  if (AnimatorParameter* p = Param(n, AnimatorParameterType::Float)) p->floatValue = value;
+  WriteParameter(n, AnimatorParameterType::Float, &AnimatorParameter::floatValue, value);
 }
 int Animator::GetInteger(std::string_view n) const {
   const AnimatorParameter* p = Param(n, AnimatorParameterType::Int);
   return p ? p->intValue : 0;
 }
 void Animator::SetInteger(std::string_view n, int value) {
-  AnimatorParameter write{std::string(n), AnimatorParameterType::Int};
-  write.intValue = value;
+  WriteParameter(n, AnimatorParameterType::Int, &AnimatorParameter::intValue, value);
+}
+template <class V>
+void Animator::WriteParameter(std::string_view n, AnimatorParameterType type, V AnimatorParameter::*slot,
+                              V value) {
+  // Recorded even when no controller holds the parameter: the write is what callers check.
+  AnimatorParameter write{std::string(n), type};
+  write.*slot = value;
   writes_.push_back(std::move(write));
-  if (AnimatorParameter* p = Param(n, AnimatorParameterType::Int)) p->intValue = value;
+  if (AnimatorParameter* p = Param(n, type)) p->*slot = value;
 }
 const AnimatorParameter* Animator::LastWrite(std::string_view n) const {
   for (auto it = writes_.end(); it != writes_.begin();) {

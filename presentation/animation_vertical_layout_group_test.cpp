@@ -16,23 +16,34 @@ namespace {
 using Engine::GameObject;
 using Engine::RectTransform;
 
-TEST(AnimationVerticalLayoutGroupTest, RemainingChildrenGlideAndNewOnesSnap) {
-  Engine::TestWorld world;
-  Engine::RegisterPlatformUi(world.registry());
-  RegisterPresentation(world.registry());
-  GameObject* go = GameObject::Create("List");
-  go->AddComponent<RectTransform>()->SetSizeDelta({300, 400});
-  std::vector<RectTransform*> rows;
-  for (int i = 0; i < 3; ++i) {
-    GameObject* row = GameObject::Create("Row");
-    row->transform()->SetParent(go->transform(), false);
-    rows.push_back(row->AddComponent<RectTransform>());
-    rows.back()->SetSizeDelta({100, 50});
+// A 300 × 400 list "List" of three 100 × 50 rows under a gliding group that leaves the rows'
+// heights alone, stepped at 1/64 s.
+class AnimationVerticalLayoutGroupTest : public ::testing::Test {
+ protected:
+  static constexpr double kStep = 1.0 / 64.0;
+  AnimationVerticalLayoutGroupTest() {
+    Engine::RegisterPlatformUi(world.registry());
+    RegisterPresentation(world.registry());
+    go = GameObject::Create("List");
+    go->AddComponent<RectTransform>()->SetSizeDelta({300, 400});
+    for (int i = 0; i < 3; ++i) {
+      GameObject* row = GameObject::Create("Row");
+      row->transform()->SetParent(go->transform(), false);
+      rows.push_back(row->AddComponent<RectTransform>());
+      rows.back()->SetSizeDelta({100, 50});
+    }
+    group = go->AddComponent<AnimationVerticalLayoutGroup>();
+    group->childControlHeight = false;
+    group->childForceExpandHeight = false;
   }
-  auto* group = go->AddComponent<AnimationVerticalLayoutGroup>();
-  group->childControlHeight = false;
-  group->childForceExpandHeight = false;
-  constexpr double kStep = 1.0 / 64.0;
+
+  Engine::TestWorld world;
+  GameObject* go = nullptr;
+  std::vector<RectTransform*> rows;
+  AnimationVerticalLayoutGroup* group = nullptr;
+};
+
+TEST_F(AnimationVerticalLayoutGroupTest, RemainingChildrenGlideAndNewOnesSnap) {
   world.Step(1, kStep);
   EXPECT_FLOAT_EQ(rows[2]->anchoredPosition().y, -125.0f);  // the first pass places at once
   EXPECT_EQ(group->m_ExistChildSet.size(), 3u);
@@ -70,25 +81,9 @@ TEST(AnimationVerticalLayoutGroupTest, RemainingChildrenGlideAndNewOnesSnap) {
 
 // The set follows the children in place: one leaving while another arrives in the same frame
 // leaves exactly the current children in it, and the one that left snaps when it comes back.
-TEST(AnimationVerticalLayoutGroupTest, TheSetHoldsTheCurrentChildrenOnly) {
-  Engine::TestWorld world;
-  Engine::RegisterPlatformUi(world.registry());
-  RegisterPresentation(world.registry());
-  GameObject* go = GameObject::Create("List");
-  go->AddComponent<RectTransform>()->SetSizeDelta({300, 400});
+TEST_F(AnimationVerticalLayoutGroupTest, TheSetHoldsTheCurrentChildrenOnly) {
   GameObject* elsewhere = GameObject::Create("Elsewhere");
   elsewhere->AddComponent<RectTransform>();
-  std::vector<RectTransform*> rows;
-  for (int i = 0; i < 3; ++i) {
-    GameObject* row = GameObject::Create("Row");
-    row->transform()->SetParent(go->transform(), false);
-    rows.push_back(row->AddComponent<RectTransform>());
-    rows.back()->SetSizeDelta({100, 50});
-  }
-  auto* group = go->AddComponent<AnimationVerticalLayoutGroup>();
-  group->childControlHeight = false;
-  group->childForceExpandHeight = false;
-  constexpr double kStep = 1.0 / 64.0;
   world.Step(1, kStep);
 
   GameObject* fresh = GameObject::Create("Fresh");

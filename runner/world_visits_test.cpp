@@ -3,6 +3,7 @@
 // empty, and no error line appears but the boot's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/test_world.h"
+#include "platform/text/date_time.h"
 #include "runner/runner.h"
 #include "world/placeholder_manager.h"
 #include "world/queue_point.h"
@@ -21,7 +23,21 @@ namespace {
 
 class WorldVisitsTest : public ::testing::Test {
  protected:
+  // The first-day classification compares the install day with today: the wall clock runs on
+  // from noon of a fixed day, so a run that starts just before midnight stays on its first day.
+  void SetUp() override {
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t noon = Engine::DateTime(2026, 6, 15, 12, 0, 0, 0, Engine::DateTimeKind::Utc).Ticks();
+    Engine::DateTime::SetClock([start, noon] {
+      const auto elapsed =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+      return noon + elapsed.count() / 100;
+    });
+    Engine::DateTime::SetTimeZone([](int64_t) { return Engine::TimeSpan(); });
+  }
   void TearDown() override {
+    Engine::DateTime::SetClock({});
+    Engine::DateTime::SetTimeZone({});
     Engine::Application::Reset();
     Engine::Log::Reset();
   }
